@@ -1,0 +1,38 @@
+#pragma once
+
+#include "form_images.h"
+#include "print_job.h"
+
+#include "mail/message.h"
+
+#include <QString>
+
+#include <vector>
+
+class TDM;
+
+// A document sent by e-mail: its forms rendered as PDF attachments exactly as they print, the
+// subject and text of the message, and the record of what was sent.
+
+// The forms a document is sent as, in the order they are offered: the invoice, the act, the
+// waybill and the VAT invoice.
+const std::vector<PrintForm> &mailForms();
+// "Счет на оплату", "Акт выполненных работ", "Накладная", "Счет-фактура".
+QString mailFormTitle(PrintForm form);
+// The current document's message subject: "Счет на оплату № 7 от 01.12.2026 — ТОО «Заря»".
+QString mailSubject(const TDM &dm);
+// The message's text until the user changes it.
+QString mailText(const TDM &dm);
+
+// Renders the current document as form into a PDF and adds it to message's attachments, named
+// "Счет на оплату № 7 от 01.12.2026.pdf". The totals are worked out as for printing and left in
+// editing state, as the printing commands leave them. Gives why it could not, or an empty
+// text; database errors are thrown.
+// portrait chooses the upright act or waybill.
+QString attachForm(TDM &dm, PrintForm form, bool portrait, const FormImagesReader &readImages,
+                   mail::Message &message);
+
+// Records that the server took the current document's message with the given forms, in a
+// transaction of its own committed at once. Throws DbError.
+void recordSending(TDM &dm, const mail::Message &message, const QStringList &formTitles,
+                   const QString &user);
