@@ -669,6 +669,15 @@ void Dataset::namingConflicts(const std::function<void()> &work)
     }
 }
 
+void Dataset::lockCurrentRow()
+{
+    requireActive();
+    if (isEmpty())
+        return;
+    const Record &current = m_records[size_t(m_current)];
+    namingConflicts([&] { m_writer.lock(current.data); });
+}
+
 void Dataset::refreshCurrentRow()
 {
     requireActive();

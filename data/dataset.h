@@ -129,6 +129,10 @@ public:
     // Reads the current row again as it is stored now, so that an edit starts from other users'
     // latest committed change; throws DbError when another user has deleted it.
     void refreshCurrentRow();
+    // Takes the stored current row's lock for this transaction, as a change does before it
+    // writes: a deletion that writes other rows first is then stopped by, and named after, the
+    // record another user is changing. A row deleted meanwhile is left to the deletion.
+    void lockCurrentRow();
     // Closes the dataset and lets go of its prepared statements, which belong to the connection:
     // before the connection itself goes.
     void releaseStatements();

@@ -116,31 +116,9 @@ private:
 Debts clientDebts(FbTransaction &transaction, QDate at)
 {
     // Plain reads joined here: one pass over each table, where a subquery per document would
-    // look each one up again. Each document's amount and due date come from the row the
-    // database keeps for it, not from its lines.
-    std::unordered_map<int, double> amounts;
-    amounts.reserve(1024);
-    // How many days past its due date each document is at the date, counted by the engine.
-    std::unordered_map<int, int> daysPast;
-    {
-        FbStatement statement(transaction);
-        statement.prepare(QStringLiteral("select KODDOCS, AMOUNT, cast(:NA as timestamp) - SROK "
-                                         "from DOC_AMOUNTS"));
-        statement.setParameter(QString::fromLatin1(payment_sql::kDateParameter),
-                               datetime::make(at));
-        statement.execute();
-        const std::vector<int> target{0, 1, 2};
-        while (statement.fetch()) {
-            Row row(3);
-            statement.readInto(row, target);
-            const int kod = int(row.integer(0));
-            amounts.emplace(kod, roundMoney(row.real(1)));
-            if (!row.isNull(2))
-                daysPast.emplace(kod, int(std::lround(row.real(2))));
-        }
-    }
-    // Summed here rather than grouped by the engine, which would sort them first; the payments
-    // are whole tiyn, so the order of the additions does not change the sum to tiyn.
+    // look each one up again. Summed here rather than grouped by the engine, which would sort
+    // them first; the payments are whole tiyn, so the order of the additions does not change
+    // the sum to tiyn.
     std::unordered_map<int, double> paidSums;
     eachNumberByDocument(
         transaction, QStringLiteral("select KODDOCS, AMOUNT from PAYMENTS where DATAOPL <= :NA"),
@@ -148,20 +126,24 @@ Debts clientDebts(FbTransaction &transaction, QDate at)
     for (auto &[kod, sum] : paidSums)
         sum = roundMoney(sum);
 
-    // In no order: sorting them all would cost more than placing each here.
+    // Each document's amount, due date, number and client from the row the database keeps for
+    // it, not from its lines and DOCS. In no order: sorting them all would cost more than
+    // placing each here.
     Clients clients;
     {
         FbStatement statement(transaction);
-        // The invoice date as days before the date, which costs less to read than a timestamp.
-        statement.prepare(QStringLiteral("select KOD, NAMEORG, BINIIN, NUMSCH, "
-                                         "cast(:NA as timestamp) - DATASCH from DOCS "
-                                         "where DATASCH is null or DATASCH <= :NA"));
+        // The invoice date and the due date as days before the date, counted by the engine,
+        // which costs less to read than a timestamp.
+        statement.prepare(QStringLiteral(
+            "select KODDOCS, NAMEORG, BINIIN, NUMSCH, cast(:NA as timestamp) - DATASCH, AMOUNT, "
+            "cast(:NA as timestamp) - SROK from DOC_AMOUNTS "
+            "where DATASCH is null or DATASCH <= :NA"));
         statement.setParameter(QString::fromLatin1(payment_sql::kDateParameter),
                                datetime::make(at));
         statement.execute();
-        const std::vector<int> target{0, 1, 2, 3, 4};
+        const std::vector<int> target{0, 1, 2, 3, 4, 5, 6};
         while (statement.fetch()) {
-            Row row(5);
+            Row row(7);
             statement.readInto(row, target);
             const int kod = int(row.integer(0));
             const std::string_view name =
@@ -174,9 +156,8 @@ Debts clientDebts(FbTransaction &transaction, QDate at)
                 client.latest = order;
                 client.name = name;
             }
-            const auto amount = amounts.find(kod);
             const auto paid = paidSums.find(kod);
-            const double invoiced = amount == amounts.end() ? 0 : amount->second;
+            const double invoiced = roundMoney(row.real(5));
             const double paidSum = paid == paidSums.end() ? 0 : paid->second;
             client.figures.invoiced += invoiced;
             client.figures.paid += paidSum;
@@ -184,8 +165,9 @@ Debts clientDebts(FbTransaction &transaction, QDate at)
             if (due < 0.005)
                 continue;
             client.figures.due += due;
-            const auto days = daysPast.find(kod);
-            addByAge(client.figures.ages, days == daysPast.end() ? 0 : days->second, due);
+            const std::optional<int> daysPast =
+                row.isNull(6) ? std::nullopt : std::optional(int(std::lround(row.real(6))));
+            addByAge(client.figures.ages, daysPast.value_or(0), due);
             DocumentDebt document;
             document.kod = kod;
             document.number = order.first;
@@ -194,9 +176,9 @@ Debts clientDebts(FbTransaction &transaction, QDate at)
             document.amount = invoiced;
             document.paid = paidSum;
             document.due = due;
-            if (days != daysPast.end()) {
-                document.dueDate = at.addDays(-days->second);
-                document.daysOverdue = std::max(0, days->second);
+            if (daysPast) {
+                document.dueDate = at.addDays(-*daysPast);
+                document.daysOverdue = std::max(0, *daysPast);
             }
             client.documents.push_back(document);
         }

@@ -65,10 +65,12 @@ const struct {
     {"DOC_AUDIT",
      {"CREATE TABLE DOC_AUDIT (KODDOCS INTEGER NOT NULL PRIMARY KEY, MADE_BY VARCHAR(63), "
       "MADE_AT DATE, CHANGED_BY VARCHAR(63), CHANGED_AT DATE)"}},
-    // Each document's amount (the sum of its lines' STREALIZ, not rounded) and a copy of its due
-    // date, kept by the triggers below so that the register and the debtors read one row per
-    // document instead of its lines. What was paid is not kept here: two users paying one
-    // document at once would then write the same row, and the second would be refused.
+    // One row per document: its amount (the sum of its lines' STREALIZ, not rounded), and copies
+    // of its due date, number, invoice date and client (columns added below), kept by the
+    // triggers below so that the register and the debtors read one narrow row per document
+    // instead of its lines and the wide row of DOCS. What was paid is not kept here: two users
+    // paying one document at once would then write the same row, and the second would be
+    // refused.
     {"DOC_AMOUNTS",
      {"CREATE TABLE DOC_AMOUNTS (KODDOCS INTEGER NOT NULL PRIMARY KEY, "
       "AMOUNT DOUBLE PRECISION DEFAULT 0 NOT NULL, SROK DATE)"}},
@@ -94,6 +96,11 @@ const struct {
     {"PAYMENTS", "MADE_AT", "DATE"},
     {"PAYMENTS", "CHANGED_BY", "VARCHAR(63)"},
     {"PAYMENTS", "CHANGED_AT", "DATE"},
+    // Copies of the document's own columns that tell its client and its age.
+    {"DOC_AMOUNTS", "NUMSCH", "INTEGER"},
+    {"DOC_AMOUNTS", "DATASCH", "DATE"},
+    {"DOC_AMOUNTS", "NAMEORG", "VARCHAR(256)"},
+    {"DOC_AMOUNTS", "BINIIN", "VARCHAR(256)"},
 };
 
 // The triggers that record who changed what with the connection's own user, so that no
@@ -110,58 +117,80 @@ const struct {
       "NEW.CHANGED_BY = CURRENT_USER; NEW.CHANGED_AT = CURRENT_TIMESTAMP; "
       "END"}},
     // A line added or taken away moves the amount by its own; a changed line has the amount
-    // summed again, as the engine sums the lines, so that no error piles up over edits. Made
+    // summed again, as the engine sums the lines, so that no error piles up over edits. Only
+    // the document makes its row, so that lines without a document count for nobody. Made
     // (again), the trigger is followed by the amounts of every document summed afresh: those
     // of a database kept before, or changed while the trigger was missing.
     {"DETAILDOCS_AMOUNTS",
      {"CREATE OR ALTER TRIGGER DETAILDOCS_AMOUNTS FOR DETAILDOCS AFTER INSERT OR UPDATE OR DELETE "
       "AS BEGIN "
-      "IF (INSERTING) THEN BEGIN "
-      "IF (NEW.KODDOCS IS NOT NULL) THEN BEGIN "
+      "IF (INSERTING) THEN "
       "UPDATE DOC_AMOUNTS SET AMOUNT = AMOUNT + COALESCE(NEW.STREALIZ, 0) "
       "WHERE KODDOCS = NEW.KODDOCS; "
-      "IF (ROW_COUNT = 0) THEN INSERT INTO DOC_AMOUNTS (KODDOCS, AMOUNT) "
-      "VALUES (NEW.KODDOCS, COALESCE(NEW.STREALIZ, 0)); "
-      "END END "
       "ELSE IF (DELETING) THEN "
       "UPDATE DOC_AMOUNTS SET AMOUNT = AMOUNT - COALESCE(OLD.STREALIZ, 0) "
       "WHERE KODDOCS = OLD.KODDOCS; "
       "ELSE IF (NEW.STREALIZ IS DISTINCT FROM OLD.STREALIZ OR "
       "NEW.KODDOCS IS DISTINCT FROM OLD.KODDOCS) THEN BEGIN "
-      "IF (NEW.KODDOCS IS NOT NULL) THEN "
-      "UPDATE OR INSERT INTO DOC_AMOUNTS (KODDOCS, AMOUNT) VALUES (NEW.KODDOCS, "
-      "COALESCE((SELECT SUM(STREALIZ) FROM DETAILDOCS WHERE KODDOCS = NEW.KODDOCS), 0)) "
-      "MATCHING (KODDOCS); "
+      "UPDATE DOC_AMOUNTS SET AMOUNT = "
+      "COALESCE((SELECT SUM(STREALIZ) FROM DETAILDOCS WHERE KODDOCS = NEW.KODDOCS), 0) "
+      "WHERE KODDOCS = NEW.KODDOCS; "
       "IF (NEW.KODDOCS IS DISTINCT FROM OLD.KODDOCS) THEN "
       "UPDATE DOC_AMOUNTS SET AMOUNT = "
       "COALESCE((SELECT SUM(STREALIZ) FROM DETAILDOCS WHERE KODDOCS = OLD.KODDOCS), 0) "
       "WHERE KODDOCS = OLD.KODDOCS; "
       "END "
       "END",
-      "GRANT SELECT, INSERT, UPDATE, DELETE ON DOC_AMOUNTS TO TRIGGER DETAILDOCS_AMOUNTS",
+      "GRANT SELECT, UPDATE ON DOC_AMOUNTS TO TRIGGER DETAILDOCS_AMOUNTS",
       "UPDATE DOC_AMOUNTS A SET AMOUNT = "
-      "COALESCE((SELECT SUM(L.STREALIZ) FROM DETAILDOCS L WHERE L.KODDOCS = A.KODDOCS), 0)",
-      "INSERT INTO DOC_AMOUNTS (KODDOCS, AMOUNT) SELECT X.KODDOCS, "
-      "COALESCE((SELECT SUM(L.STREALIZ) FROM DETAILDOCS L WHERE L.KODDOCS = X.KODDOCS), 0) "
-      "FROM (SELECT DISTINCT KODDOCS FROM DETAILDOCS WHERE KODDOCS IS NOT NULL) X "
-      "WHERE NOT EXISTS (SELECT 1 FROM DOC_AMOUNTS A WHERE A.KODDOCS = X.KODDOCS)"}},
+      "COALESCE((SELECT SUM(L.STREALIZ) FROM DETAILDOCS L WHERE L.KODDOCS = A.KODDOCS), 0)"}},
     {"DUEDATES_AMOUNTS",
      {"CREATE OR ALTER TRIGGER DUEDATES_AMOUNTS FOR DUEDATES AFTER INSERT OR UPDATE OR DELETE "
       "AS BEGIN "
       "IF (NOT INSERTING) THEN "
       "UPDATE DOC_AMOUNTS SET SROK = NULL WHERE KODDOCS = OLD.KODDOCS; "
       "IF (NOT DELETING) THEN "
-      "UPDATE OR INSERT INTO DOC_AMOUNTS (KODDOCS, SROK) VALUES (NEW.KODDOCS, NEW.SROK) "
-      "MATCHING (KODDOCS); "
+      "UPDATE DOC_AMOUNTS SET SROK = NEW.SROK WHERE KODDOCS = NEW.KODDOCS; "
       "END",
-      "GRANT SELECT, INSERT, UPDATE, DELETE ON DOC_AMOUNTS TO TRIGGER DUEDATES_AMOUNTS",
-      "UPDATE DOC_AMOUNTS A SET SROK = (SELECT S.SROK FROM DUEDATES S WHERE S.KODDOCS = A.KODDOCS)",
-      "INSERT INTO DOC_AMOUNTS (KODDOCS, SROK) SELECT S.KODDOCS, S.SROK FROM DUEDATES S "
-      "WHERE NOT EXISTS (SELECT 1 FROM DOC_AMOUNTS A WHERE A.KODDOCS = S.KODDOCS)"}},
+      "GRANT SELECT, UPDATE ON DOC_AMOUNTS TO TRIGGER DUEDATES_AMOUNTS",
+      "UPDATE DOC_AMOUNTS A SET SROK = (SELECT S.SROK FROM DUEDATES S WHERE S.KODDOCS = "
+      "A.KODDOCS)"}},
+    // The document makes its row, with the lines and the due date it already has, and keeps
+    // the copies of its own columns; a change of other columns (the totals printing writes)
+    // leaves the row alone. Made (again), it is followed by a row for every document and none
+    // for lines without one.
     {"DOCS_AMOUNTS",
-     {"CREATE OR ALTER TRIGGER DOCS_AMOUNTS FOR DOCS AFTER DELETE AS "
-      "BEGIN DELETE FROM DOC_AMOUNTS WHERE KODDOCS = OLD.KOD; END",
-      "GRANT SELECT, DELETE ON DOC_AMOUNTS TO TRIGGER DOCS_AMOUNTS"}},
+     {"CREATE OR ALTER TRIGGER DOCS_AMOUNTS FOR DOCS AFTER INSERT OR UPDATE OR DELETE AS "
+      "BEGIN "
+      "IF (DELETING OR (UPDATING AND NEW.KOD IS DISTINCT FROM OLD.KOD)) THEN "
+      "DELETE FROM DOC_AMOUNTS WHERE KODDOCS = OLD.KOD; "
+      "ELSE IF (UPDATING AND NEW.NUMSCH IS NOT DISTINCT FROM OLD.NUMSCH AND "
+      "NEW.DATASCH IS NOT DISTINCT FROM OLD.DATASCH AND "
+      "NEW.NAMEORG IS NOT DISTINCT FROM OLD.NAMEORG AND "
+      "NEW.BINIIN IS NOT DISTINCT FROM OLD.BINIIN) THEN EXIT; "
+      "IF (NOT DELETING) THEN BEGIN "
+      "UPDATE DOC_AMOUNTS SET NUMSCH = NEW.NUMSCH, DATASCH = NEW.DATASCH, "
+      "NAMEORG = NEW.NAMEORG, BINIIN = NEW.BINIIN WHERE KODDOCS = NEW.KOD; "
+      "IF (ROW_COUNT = 0) THEN "
+      "INSERT INTO DOC_AMOUNTS (KODDOCS, AMOUNT, SROK, NUMSCH, DATASCH, NAMEORG, BINIIN) "
+      "VALUES (NEW.KOD, "
+      "COALESCE((SELECT SUM(STREALIZ) FROM DETAILDOCS WHERE KODDOCS = NEW.KOD), 0), "
+      "(SELECT SROK FROM DUEDATES WHERE KODDOCS = NEW.KOD), "
+      "NEW.NUMSCH, NEW.DATASCH, NEW.NAMEORG, NEW.BINIIN); "
+      "END "
+      "END",
+      "GRANT SELECT, INSERT, UPDATE, DELETE ON DOC_AMOUNTS TO TRIGGER DOCS_AMOUNTS",
+      "GRANT SELECT ON DETAILDOCS TO TRIGGER DOCS_AMOUNTS",
+      "GRANT SELECT ON DUEDATES TO TRIGGER DOCS_AMOUNTS",
+      "DELETE FROM DOC_AMOUNTS A WHERE NOT EXISTS (SELECT 1 FROM DOCS D WHERE D.KOD = A.KODDOCS)",
+      "MERGE INTO DOC_AMOUNTS A USING DOCS D ON A.KODDOCS = D.KOD "
+      "WHEN MATCHED THEN UPDATE SET NUMSCH = D.NUMSCH, DATASCH = D.DATASCH, "
+      "NAMEORG = D.NAMEORG, BINIIN = D.BINIIN "
+      "WHEN NOT MATCHED THEN "
+      "INSERT (KODDOCS, AMOUNT, SROK, NUMSCH, DATASCH, NAMEORG, BINIIN) VALUES (D.KOD, "
+      "COALESCE((SELECT SUM(L.STREALIZ) FROM DETAILDOCS L WHERE L.KODDOCS = D.KOD), 0), "
+      "(SELECT S.SROK FROM DUEDATES S WHERE S.KODDOCS = D.KOD), "
+      "D.NUMSCH, D.DATASCH, D.NAMEORG, D.BINIIN)"}},
 };
 
 // Who changed a document: the write of its totals alone, which printing makes, is none.

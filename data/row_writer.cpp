@@ -63,9 +63,7 @@ void RowWriter::modify(const Row &changed, const Row &read)
 {
     if (canReadStored()) {
         Row stored(read);
-        if (!readStoredThrough(m_lockStatement,
-                               m_updateSql->refreshSql + QStringLiteral("\nwith lock"), read,
-                               stored))
+        if (!readLocked(read, stored))
             throw conflict::deletedElsewhere();
         if (!m_layout.sameStoredValues(read, stored))
             throw conflict::changedElsewhere();
@@ -91,6 +89,20 @@ bool RowWriter::changesOnlyNarrowColumns(const Row &changed, const Row &read) co
 void RowWriter::remove(const Row &row)
 {
     write(m_deleteStatement, m_updateSql ? m_updateSql->deleteSql : QString(), row, row);
+}
+
+void RowWriter::lock(const Row &row)
+{
+    if (!canReadStored())
+        return;
+    Row stored(row);
+    readLocked(row, stored);
+}
+
+bool RowWriter::readLocked(const Row &row, Row &stored)
+{
+    return readStoredThrough(m_lockStatement,
+                             m_updateSql->refreshSql + QStringLiteral("\nwith lock"), row, stored);
 }
 
 bool RowWriter::canReadStored() const

@@ -33,6 +33,9 @@ public:
     // narrow columns alone sets only them.
     void modify(const Row &changed, const Row &read);
     void remove(const Row &row);
+    // Takes the stored row's lock for this transaction, as a change does, changing nothing:
+    // the conflict's DbError when another user is changing it.
+    void lock(const Row &row);
 
     // Whether the stored row can be read back: a statement set with a refresh and a key field.
     bool canReadStored() const;
@@ -47,6 +50,7 @@ private:
     FbStatement &prepared(std::unique_ptr<FbStatement> &slot, const QString &sql);
     void write(std::unique_ptr<FbStatement> &slot, const QString &sql, const Row &current,
                const Row &old);
+    bool readLocked(const Row &row, Row &stored);
     bool readStoredThrough(std::unique_ptr<FbStatement> &slot, const QString &sql, const Row &row,
                            Row &stored);
 

@@ -28,6 +28,10 @@ template <class Steps> void allOrNothing(TDM &dm, Dataset &master, Steps steps)
 void TDM::deleteDocument()
 {
     allOrNothing(*this, *DSetDocs, [this] {
+        // The lines, the due date and the document share the row of its kept amount, which
+        // another user changing the document holds: stopped here, the refusal names the
+        // document rather than whichever of them came first.
+        DSetDocs->lockCurrentRow();
         payments::removeDocument(TsnRW, DSetDocs->value(QStringLiteral("KOD")).toInt());
         DSetDetail->removeAll();
         DSetDocs->remove();

@@ -306,6 +306,7 @@ TEST(KeptAmountsOfAnOlderDatabase, AreSummedOnOpening)
               "INSERT INTO DETAILDOCS (KOD, KODDOCS, STREALIZ) VALUES (1, 1, 33.33)",
               "INSERT INTO DETAILDOCS (KOD, KODDOCS, STREALIZ) VALUES (2, 1, 0.005)",
               "INSERT INTO DETAILDOCS (KOD, KODDOCS, STREALIZ) VALUES (3, 1, 66.67)",
+              "INSERT INTO DETAILDOCS (KOD, KODDOCS, STREALIZ) VALUES (5, 99, 7)",
               "INSERT INTO DUEDATES (KODDOCS, SROK) VALUES (2, '2026-03-01')"})
             executeCommitted(dm.ZNDB, QString::fromLatin1(sql));
     }
@@ -318,10 +319,45 @@ TEST(KeptAmountsOfAnOlderDatabase, AreSummedOnOpening)
     EXPECT_NEAR(storedAmount(dm.TsnRW, 1), 100.005, 0.006);
     EXPECT_DOUBLE_EQ(storedAmount(dm.TsnRW, 2), 0);
     EXPECT_EQ(storedDueDate(dm.TsnRW, 2), QDate(2026, 3, 1));
+    const Debts debts = clientDebts(dm.TsnRW, QDate(2026, 3, 1));
+    ASSERT_EQ(debts.clients.size(), 1u);
+    EXPECT_EQ(debts.clients[0].name, QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(debts.total.due, storedAmount(dm.TsnRW, 1));
     FbStatement::run(
         dm.TsnRW,
         QStringLiteral("INSERT INTO DETAILDOCS (KOD, KODDOCS, STREALIZ) VALUES (4, 2, 5)"));
     EXPECT_DOUBLE_EQ(storedAmount(dm.TsnRW, 2), 5);
+}
+
+// A database whose amounts were kept before they held the document's client: the rows it has
+// gain it on opening.
+TEST(KeptAmountsOfAnOlderDatabase, GainTheDocumentsClientOnOpening)
+{
+    TempDatabase db;
+    {
+        TDM dm;
+        dm.DataModuleCreate(db.path());
+        for (const char *sql :
+             {"INSERT INTO DOCS (KOD, NAMEORG, NUMSCH) VALUES (1, 'A', 5)",
+              "INSERT INTO DETAILDOCS (KOD, KODDOCS, STREALIZ) VALUES (1, 1, 10)",
+              "DROP TRIGGER DOCS_AMOUNTS", "ALTER TABLE DOC_AMOUNTS DROP NAMEORG",
+              "ALTER TABLE DOC_AMOUNTS DROP BINIIN", "ALTER TABLE DOC_AMOUNTS DROP NUMSCH",
+              "ALTER TABLE DOC_AMOUNTS DROP DATASCH",
+              "UPDATE DOCS SET NAMEORG = 'B', BINIIN = '123456789012' WHERE KOD = 1"})
+            executeCommitted(dm.ZNDB, QString::fromLatin1(sql));
+    }
+    TDM dm;
+    dm.DataModuleCreate(db.path());
+    EXPECT_TRUE(dm.missingProgramParts().isEmpty());
+    if (!dm.TsnRW.isActive())
+        dm.TsnRW.start();
+    const Debts debts = clientDebts(dm.TsnRW, QDate(2026, 3, 1));
+    ASSERT_EQ(debts.clients.size(), 1u);
+    EXPECT_EQ(debts.clients[0].name, QStringLiteral("B"));
+    EXPECT_EQ(debts.clients[0].biniin, QStringLiteral("123456789012"));
+    ASSERT_EQ(debts.clients[0].dueDocuments.size(), 1u);
+    EXPECT_EQ(debts.clients[0].dueDocuments[0].number, 5);
+    EXPECT_DOUBLE_EQ(debts.total.due, 10);
 }
 
 TEST_F(Payments, DueDateAndTermDays)
@@ -407,6 +443,42 @@ TEST_F(Payments, DebtorsByClientAndAgeAtADate)
 
     // Before the documents were invoiced nothing is owed.
     EXPECT_DOUBLE_EQ(clientDebts(dm.TsnRW, QDate(2026, 1, 9)).total.due, 0);
+}
+
+// What clients owe is read from the row kept beside each document: its client, number and
+// invoice date follow the document's changes, lines written before their document count, and
+// lines of no document count for nobody.
+TEST_F(Payments, DebtsFollowTheDocumentsOwnChanges)
+{
+    const QDate at(2026, 2, 15);
+    run(QStringLiteral("insert into DETAILDOCS (KOD, KODDOCS, NUM, STREALIZ) values (:K, :D, 1, "
+                       ":S)"),
+        {++m_lastLine, m_lastDocument + 1, 40});
+    const int early = document(QStringLiteral("ИП Бек"), QString(), {60});
+    run(QStringLiteral("insert into DETAILDOCS (KOD, KODDOCS, NUM, STREALIZ) values (:K, 9999, 1, "
+                       "700)"),
+        {++m_lastLine});
+    const int moved = document(QStringLiteral("ТОО «Альфа»"), QString(), {100});
+    run(QStringLiteral("update DOCS set NAMEORG = 'ТОО Альфа-2', BINIIN = '123456789012', "
+                       "NUMSCH = 77 where KOD = :K"),
+        {moved});
+    run(QStringLiteral("update DOCS set SUMBEZNDS = 1 where KOD = :K"), {moved});
+
+    Debts debts = clientDebts(dm.TsnRW, at);
+    ASSERT_EQ(debts.clients.size(), 2u);
+    EXPECT_EQ(debts.clients[0].name, QStringLiteral("ИП Бек"));
+    EXPECT_DOUBLE_EQ(debts.clients[0].due, 100);
+    EXPECT_EQ(debts.clients[1].name, QStringLiteral("ТОО Альфа-2"));
+    EXPECT_EQ(debts.clients[1].biniin, QStringLiteral("123456789012"));
+    ASSERT_EQ(debts.clients[1].dueDocuments.size(), 1u);
+    EXPECT_EQ(debts.clients[1].dueDocuments[0].number, 77);
+    EXPECT_DOUBLE_EQ(debts.total.due, 200);
+
+    run(QStringLiteral("update DOCS set DATASCH = :D where KOD = :K"),
+        {datetime::make(at.addDays(1)), early});
+    debts = clientDebts(dm.TsnRW, at);
+    ASSERT_EQ(debts.clients.size(), 1u);
+    EXPECT_DOUBLE_EQ(debts.total.due, 100);
 }
 
 // What the bank brought on account of a client and no document took is its advance, listed even
