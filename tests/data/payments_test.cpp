@@ -262,25 +262,36 @@ TEST_F(Payments, AreStoredChangedAndRemoved)
     EXPECT_EQ(stored[0].docNumber, QStringLiteral("7А"));
 }
 
+// A database made by this version, then changed by `statements` into what an older version
+// kept.
+void makeOlder(const QString &path, std::initializer_list<const char *> statements)
+{
+    TDM dm;
+    dm.DataModuleCreate(path);
+    for (const char *sql : statements)
+        executeCommitted(dm.ZNDB, QString::fromLatin1(sql));
+}
+
+// Opens it as the program does, which makes what it lacks.
+void openUpgraded(TDM &dm, const QString &path)
+{
+    dm.DataModuleCreate(path);
+    EXPECT_TRUE(dm.missingProgramParts().isEmpty());
+    if (!dm.TsnRW.isActive())
+        dm.TsnRW.start();
+}
+
 // A database whose payments were kept before they held the paying document's number gains the
 // columns on opening and keeps its payments.
 TEST(PaymentsOfAnOlderDatabase, GainTheNewColumnsOnOpening)
 {
     TempDatabase db;
-    {
-        TDM dm;
-        dm.DataModuleCreate(db.path());
-        for (const char *sql :
-             {"ALTER TABLE PAYMENTS DROP DOCNUM", "ALTER TABLE PAYMENTS DROP OPERATION",
-              "INSERT INTO DOCS (KOD, NAMEORG) VALUES (1, 'A')",
-              "INSERT INTO PAYMENTS (KOD, KODDOCS, DATAOPL, AMOUNT, KIND, SOURCE) "
-              "VALUES (100, 1, '2026-02-01', 5, 0, 0)"})
-            executeCommitted(dm.ZNDB, QString::fromLatin1(sql));
-    }
+    makeOlder(db.path(), {"ALTER TABLE PAYMENTS DROP DOCNUM", "ALTER TABLE PAYMENTS DROP OPERATION",
+                          "INSERT INTO DOCS (KOD, NAMEORG) VALUES (1, 'A')",
+                          "INSERT INTO PAYMENTS (KOD, KODDOCS, DATAOPL, AMOUNT, KIND, SOURCE) "
+                          "VALUES (100, 1, '2026-02-01', 5, 0, 0)"});
     TDM dm;
-    dm.DataModuleCreate(db.path());
-    if (!dm.TsnRW.isActive())
-        dm.TsnRW.start();
+    openUpgraded(dm, db.path());
     Payment cash = paymentOf(1, QDate(2026, 2, 2), 7, PaymentKind::Cash);
     cash.docNumber = QStringLiteral("11");
     payments::add(dm.TsnRW, cash);
@@ -295,26 +306,17 @@ TEST(PaymentsOfAnOlderDatabase, GainTheNewColumnsOnOpening)
 TEST(KeptAmountsOfAnOlderDatabase, AreSummedOnOpening)
 {
     TempDatabase db;
-    {
-        TDM dm;
-        dm.DataModuleCreate(db.path());
-        for (const char *sql :
-             {"DROP TRIGGER DETAILDOCS_AMOUNTS", "DROP TRIGGER DUEDATES_AMOUNTS",
-              "DROP TRIGGER DOCS_AMOUNTS", "DROP TABLE DOC_AMOUNTS",
-              "INSERT INTO DOCS (KOD, NAMEORG) VALUES (1, 'A')",
-              "INSERT INTO DOCS (KOD, NAMEORG) VALUES (2, 'B')",
-              "INSERT INTO DETAILDOCS (KOD, KODDOCS, STREALIZ) VALUES (1, 1, 33.33)",
-              "INSERT INTO DETAILDOCS (KOD, KODDOCS, STREALIZ) VALUES (2, 1, 0.005)",
-              "INSERT INTO DETAILDOCS (KOD, KODDOCS, STREALIZ) VALUES (3, 1, 66.67)",
-              "INSERT INTO DETAILDOCS (KOD, KODDOCS, STREALIZ) VALUES (5, 99, 7)",
-              "INSERT INTO DUEDATES (KODDOCS, SROK) VALUES (2, '2026-03-01')"})
-            executeCommitted(dm.ZNDB, QString::fromLatin1(sql));
-    }
+    makeOlder(db.path(), {"DROP TRIGGER DETAILDOCS_AMOUNTS", "DROP TRIGGER DUEDATES_AMOUNTS",
+                          "DROP TRIGGER DOCS_AMOUNTS", "DROP TABLE DOC_AMOUNTS",
+                          "INSERT INTO DOCS (KOD, NAMEORG) VALUES (1, 'A')",
+                          "INSERT INTO DOCS (KOD, NAMEORG) VALUES (2, 'B')",
+                          "INSERT INTO DETAILDOCS (KOD, KODDOCS, STREALIZ) VALUES (1, 1, 33.33)",
+                          "INSERT INTO DETAILDOCS (KOD, KODDOCS, STREALIZ) VALUES (2, 1, 0.005)",
+                          "INSERT INTO DETAILDOCS (KOD, KODDOCS, STREALIZ) VALUES (3, 1, 66.67)",
+                          "INSERT INTO DETAILDOCS (KOD, KODDOCS, STREALIZ) VALUES (5, 99, 7)",
+                          "INSERT INTO DUEDATES (KODDOCS, SROK) VALUES (2, '2026-03-01')"});
     TDM dm;
-    dm.DataModuleCreate(db.path());
-    EXPECT_TRUE(dm.missingProgramParts().isEmpty());
-    if (!dm.TsnRW.isActive())
-        dm.TsnRW.start();
+    openUpgraded(dm, db.path());
     EXPECT_DOUBLE_EQ(storedAmount(dm.TsnRW, 1), payments::documentAmount(dm.TsnRW, 1));
     EXPECT_NEAR(storedAmount(dm.TsnRW, 1), 100.005, 0.006);
     EXPECT_DOUBLE_EQ(storedAmount(dm.TsnRW, 2), 0);
@@ -334,23 +336,15 @@ TEST(KeptAmountsOfAnOlderDatabase, AreSummedOnOpening)
 TEST(KeptAmountsOfAnOlderDatabase, GainTheDocumentsClientOnOpening)
 {
     TempDatabase db;
-    {
-        TDM dm;
-        dm.DataModuleCreate(db.path());
-        for (const char *sql :
-             {"INSERT INTO DOCS (KOD, NAMEORG, NUMSCH) VALUES (1, 'A', 5)",
-              "INSERT INTO DETAILDOCS (KOD, KODDOCS, STREALIZ) VALUES (1, 1, 10)",
-              "DROP TRIGGER DOCS_AMOUNTS", "ALTER TABLE DOC_AMOUNTS DROP NAMEORG",
-              "ALTER TABLE DOC_AMOUNTS DROP BINIIN", "ALTER TABLE DOC_AMOUNTS DROP NUMSCH",
-              "ALTER TABLE DOC_AMOUNTS DROP DATASCH",
-              "UPDATE DOCS SET NAMEORG = 'B', BINIIN = '123456789012' WHERE KOD = 1"})
-            executeCommitted(dm.ZNDB, QString::fromLatin1(sql));
-    }
+    makeOlder(db.path(),
+              {"INSERT INTO DOCS (KOD, NAMEORG, NUMSCH) VALUES (1, 'A', 5)",
+               "INSERT INTO DETAILDOCS (KOD, KODDOCS, STREALIZ) VALUES (1, 1, 10)",
+               "DROP TRIGGER DOCS_AMOUNTS", "ALTER TABLE DOC_AMOUNTS DROP NAMEORG",
+               "ALTER TABLE DOC_AMOUNTS DROP BINIIN", "ALTER TABLE DOC_AMOUNTS DROP NUMSCH",
+               "ALTER TABLE DOC_AMOUNTS DROP DATASCH",
+               "UPDATE DOCS SET NAMEORG = 'B', BINIIN = '123456789012' WHERE KOD = 1"});
     TDM dm;
-    dm.DataModuleCreate(db.path());
-    EXPECT_TRUE(dm.missingProgramParts().isEmpty());
-    if (!dm.TsnRW.isActive())
-        dm.TsnRW.start();
+    openUpgraded(dm, db.path());
     const Debts debts = clientDebts(dm.TsnRW, QDate(2026, 3, 1));
     ASSERT_EQ(debts.clients.size(), 1u);
     EXPECT_EQ(debts.clients[0].name, QStringLiteral("B"));
