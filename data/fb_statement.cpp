@@ -495,10 +495,13 @@ void FbStatement::run(FbTransaction &transaction, const QString &sql)
     statement.execute();
 }
 
-QVariant FbStatement::scalar(FbTransaction &transaction, const QString &sql)
+QVariant FbStatement::scalar(FbTransaction &transaction, const QString &sql,
+                             const QVariantList &parameters)
 {
     FbStatement statement(transaction);
     statement.prepare(sql);
+    for (int i = 0; i < parameters.size(); ++i)
+        statement.setParameter(i, parameters[i]);
     statement.execute();
     if (!statement.fetch())
         return {};

@@ -45,8 +45,10 @@ public:
     // result column c, or -1 to skip it.
     void readInto(Row &row, const std::vector<int> &target) const;
 
-    // Runs sql and returns the first column of its first row (null when no row).
-    static QVariant scalar(FbTransaction &transaction, const QString &sql);
+    // Runs sql with its parameters in order and returns the first column of its first row
+    // (null when no row).
+    static QVariant scalar(FbTransaction &transaction, const QString &sql,
+                           const QVariantList &parameters = {});
     // Runs sql, which returns no rows.
     static void run(FbTransaction &transaction, const QString &sql);
 

@@ -56,16 +56,11 @@ QDateTime lastSent(FbTransaction &transaction, int document)
 {
     if (!tableExists(transaction, "MAIL_SENDINGS"))
         return {};
-    FbStatement statement(transaction);
-    statement.prepare(
-        QStringLiteral("SELECT MAX(SENT) FROM MAIL_SENDINGS WHERE KODDOCS = :KODDOCS"));
-    statement.setParameter(0, document);
-    statement.execute();
-    QDateTime sent;
-    if (statement.fetch())
-        sent = statement.value(0).toDateTime();
-    statement.closeCursor();
-    return sent;
+    return FbStatement::scalar(
+               transaction,
+               QStringLiteral("SELECT MAX(SENT) FROM MAIL_SENDINGS WHERE KODDOCS = :KODDOCS"),
+               {document})
+        .toDateTime();
 }
 
 } // namespace mail_sendings

@@ -11,20 +11,6 @@ namespace {
 
 const QString kTermSetting = QStringLiteral("SROKOPLATY");
 
-// The first column of the first row a statement gives for one document; null when none.
-QVariant valueOf(FbTransaction &transaction, const QString &sql, int document)
-{
-    FbStatement statement(transaction);
-    statement.prepare(sql);
-    statement.setParameter(0, document);
-    statement.execute();
-    QVariant result;
-    if (statement.fetch())
-        result = statement.value(0);
-    statement.closeCursor();
-    return result;
-}
-
 void runWith(FbTransaction &transaction, const QString &sql, const QVariantList &values)
 {
     FbStatement statement(transaction);
@@ -152,18 +138,19 @@ void removeDocument(FbTransaction &transaction, int document)
 double documentAmount(FbTransaction &transaction, int document)
 {
     return roundMoney(
-        valueOf(transaction,
-                QStringLiteral("select sum(STREALIZ) from DETAILDOCS where KODDOCS = :KODDOCS"),
-                document)
+        FbStatement::scalar(
+            transaction,
+            QStringLiteral("select sum(STREALIZ) from DETAILDOCS where KODDOCS = :KODDOCS"),
+            {document})
             .toDouble());
 }
 
 double paidAmount(FbTransaction &transaction, int document)
 {
     return roundMoney(
-        valueOf(transaction,
-                QStringLiteral("select sum(AMOUNT) from PAYMENTS where KODDOCS = :KODDOCS"),
-                document)
+        FbStatement::scalar(
+            transaction,
+            QStringLiteral("select sum(AMOUNT) from PAYMENTS where KODDOCS = :KODDOCS"), {document})
             .toDouble());
 }
 
@@ -181,9 +168,9 @@ int addCashReceipt(FbTransaction &transaction, int document, QDate orderDate, in
 
 std::optional<QDate> dueDate(FbTransaction &transaction, int document)
 {
-    const QVariant value =
-        valueOf(transaction, QStringLiteral("select SROK from DUEDATES where KODDOCS = :KODDOCS"),
-                document);
+    const QVariant value = FbStatement::scalar(
+        transaction, QStringLiteral("select SROK from DUEDATES where KODDOCS = :KODDOCS"),
+        {document});
     if (value.isNull())
         return std::nullopt;
     return value.toDateTime().date();

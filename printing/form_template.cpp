@@ -6,21 +6,11 @@
 #include "templates/template_loader.h"
 #include "templates/template_titles.h"
 
-#include <QBuffer>
 #include <QFile>
 
 #include <optional>
 
 namespace {
-
-std::unique_ptr<zreport::TfrxReport> loadBody(const QByteArray &body, const QString &fileName,
-                                              QString *error)
-{
-    QBuffer buffer;
-    buffer.setData(body);
-    buffer.open(QIODevice::ReadOnly);
-    return ztemplates::loadTemplate(buffer, fileName, error);
-}
 
 // The data module's transaction reads committed changes, so it sees another computer's version
 // as soon as that was saved, without a transaction of its own for each print.
@@ -40,7 +30,7 @@ FormTemplate loadFormTemplate(TDM &dm, const QString &name)
     try {
         if (const std::optional<QByteArray> stored =
                 business_templates::body(readingTransaction(dm), name))
-            result.report = loadBody(*stored, name, &problem);
+            result.report = ztemplates::loadTemplateBytes(*stored, name, &problem);
     } catch (const DbError &e) {
         // A value too large to be a template; the engine's own errors (a lost connection)
         // stop the print as every other database error does.
@@ -69,7 +59,7 @@ QString templateBodyProblem(const QByteArray &body, const QString &fileName)
             .arg(fileName)
             .arg(business_templates::kMaxBytes);
     QString error;
-    if (!loadBody(body, fileName, &error))
+    if (!ztemplates::loadTemplateBytes(body, fileName, &error))
         return error;
     return {};
 }

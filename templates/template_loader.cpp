@@ -2,6 +2,7 @@
 
 #include "report/property_values.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -269,6 +270,15 @@ std::unique_ptr<TfrxReport> loadTemplateFile(const QString &path, QString *error
         return nullptr;
     }
     return loadTemplate(file, path, error);
+}
+
+std::unique_ptr<TfrxReport> loadTemplateBytes(const QByteArray &xml, const QString &fileName,
+                                              QString *error)
+{
+    QBuffer buffer;
+    buffer.setData(xml);
+    buffer.open(QIODevice::ReadOnly);
+    return loadTemplate(buffer, fileName, error);
 }
 
 static QString builtinDirectory()

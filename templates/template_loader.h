@@ -18,6 +18,9 @@ namespace ztemplates {
 std::unique_ptr<zreport::TfrxReport> loadTemplate(QIODevice &device, const QString &fileName,
                                                   QString *error);
 std::unique_ptr<zreport::TfrxReport> loadTemplateFile(const QString &path, QString *error);
+// A template held in memory, such as one kept in the database; named fileName in *error.
+std::unique_ptr<zreport::TfrxReport> loadTemplateBytes(const QByteArray &xml,
+                                                       const QString &fileName, QString *error);
 
 // The templates built into the program, by name ("repSchet", "repKNP", ...).
 QStringList builtinTemplateNames();

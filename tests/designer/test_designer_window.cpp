@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -26,11 +25,8 @@ namespace {
 
 std::unique_ptr<TfrxReport> readXml(const QByteArray &xml)
 {
-    QByteArray bytes = xml;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
     QString error;
-    auto report = ztemplates::loadTemplate(buffer, QStringLiteral("saved.xml"), &error);
+    auto report = ztemplates::loadTemplateBytes(xml, QStringLiteral("saved.xml"), &error);
     EXPECT_TRUE(report) << error.toStdString();
     return report;
 }

@@ -1,8 +1,6 @@
 #include "templates/template_loader.h"
 #include "templates/template_writer.h"
 
-#include <QBuffer>
-
 #include <gtest/gtest.h>
 
 using namespace zreport;
@@ -11,11 +9,8 @@ namespace {
 
 std::unique_ptr<TfrxReport> readBack(const QByteArray &xml)
 {
-    QByteArray bytes = xml;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
     QString error;
-    auto report = ztemplates::loadTemplate(buffer, QStringLiteral("written.xml"), &error);
+    auto report = ztemplates::loadTemplateBytes(xml, QStringLiteral("written.xml"), &error);
     EXPECT_TRUE(report) << error.toStdString() << "\n" << xml.toStdString();
     return report;
 }
