@@ -12,10 +12,7 @@ void run(FbConnection &connection, const QString &sql, const QString &slot,
 {
     FbTransaction transaction(connection);
     transaction.start();
-    if (!tableExists(transaction, "IMAGES"))
-        throw DbError(QStringLiteral(
-            "В базе данных нет таблицы изображений: откройте базу данных один раз от имени "
-            "ее владельца, и таблица будет добавлена."));
+    requireTable(transaction, "IMAGES", QStringLiteral("таблицы изображений"));
     FbStatement statement(transaction);
     statement.prepare(sql);
     statement.setParameter(QStringLiteral("NAME"), slot);

@@ -12,12 +12,9 @@ namespace business_templates {
 
 namespace {
 
-void requireTable(FbTransaction &transaction)
+void requireTemplatesTable(FbTransaction &transaction)
 {
-    if (!tableExists(transaction, "TEMPLATES"))
-        throw DbError(QStringLiteral(
-            "В базе данных нет таблицы бланков документов: откройте базу данных один раз от "
-            "имени ее владельца, и таблица будет добавлена."));
+    requireTable(transaction, "TEMPLATES", QStringLiteral("таблицы бланков документов"));
 }
 
 } // namespace
@@ -65,7 +62,7 @@ std::vector<StoredTemplate> list(FbTransaction &transaction)
 
 void store(FbTransaction &transaction, const QString &name, const QByteArray &body)
 {
-    requireTable(transaction);
+    requireTemplatesTable(transaction);
     FbStatement statement(transaction);
     // Who and when come from the server, as the record of documents' changes does.
     statement.prepare(
@@ -78,7 +75,7 @@ void store(FbTransaction &transaction, const QString &name, const QByteArray &bo
 
 void remove(FbTransaction &transaction, const QString &name)
 {
-    requireTable(transaction);
+    requireTemplatesTable(transaction);
     FbStatement statement(transaction);
     statement.prepare(QStringLiteral("DELETE FROM TEMPLATES WHERE NAME = :NAME"));
     statement.setParameter(0, name);

@@ -60,10 +60,7 @@ QString ofDocumentClient(FbTransaction &transaction, const QString &biniin, cons
 
 void set(FbTransaction &transaction, const QString &owner, const QString &address)
 {
-    if (!tableExists(transaction, "EMAILS"))
-        throw DbError(QStringLiteral(
-            "В базе данных нет таблицы адресов электронной почты: откройте базу данных один раз "
-            "от имени ее владельца, и таблица будет добавлена."));
+    requireTable(transaction, "EMAILS", QStringLiteral("таблицы адресов электронной почты"));
     FbStatement statement(transaction);
     const QString trimmed = address.trimmed();
     if (trimmed.isEmpty()) {

@@ -17,10 +17,7 @@ const QChar kFormSeparator = u'\n';
 
 void record(FbTransaction &transaction, const MailSending &sending)
 {
-    if (!tableExists(transaction, "MAIL_SENDINGS"))
-        throw DbError(QStringLiteral(
-            "В базе данных нет таблицы отправленных писем: откройте базу данных один раз от "
-            "имени ее владельца, и таблица будет добавлена."));
+    requireTable(transaction, "MAIL_SENDINGS", QStringLiteral("таблицы отправленных писем"));
     FbStatement statement(transaction);
     statement.prepare(QStringLiteral(
         "INSERT INTO MAIL_SENDINGS (KOD, KODDOCS, SENT, RECIPIENT, FORMS, USERNAME) "

@@ -399,6 +399,14 @@ bool tableExists(FbTransaction &transaction, const char *name)
     return found;
 }
 
+void requireTable(FbTransaction &transaction, const char *name, const QString &whatTable)
+{
+    if (!tableExists(transaction, name))
+        throw DbError(QStringLiteral("В базе данных нет %1: откройте базу данных один раз от "
+                                     "имени ее владельца, и таблица будет добавлена.")
+                          .arg(whatTable));
+}
+
 QStringList ensureProgramTables(FbConnection &connection)
 {
     Missing missing;

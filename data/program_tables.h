@@ -25,3 +25,6 @@ QStringList ensureProgramTables(FbConnection &connection);
 QString missingProgramPartsText(const QStringList &missing);
 
 bool tableExists(FbTransaction &transaction, const char *name);
+// Throws the DbError that tells the user how the table `name` gets made, naming it by
+// `whatTable` ("таблицы изображений"), when the database lacks it.
+void requireTable(FbTransaction &transaction, const char *name, const QString &whatTable);
