@@ -296,10 +296,10 @@ Result restoreAndCheck(const QString &backupPath, const QString &location,
 
 namespace {
 
-// True when a program other than the caller has the database open: another process of the
-// embedded engine holds the file for itself, so it cannot be attached at all; within one
+// True when a program other than the caller has the database open now: another process of
+// the embedded engine holds the file for itself, so it cannot be attached at all; within one
 // engine (a server, or this process) the engine lists the other attachments.
-bool openElsewhere(const QString &path)
+bool seenOpenElsewhere(const QString &path)
 {
     FbConnection connection;
     try {
@@ -320,6 +320,20 @@ bool openElsewhere(const QString &path)
     transaction.commit();
     connection.detach();
     return others.toInt() > 0;
+}
+
+// What has the database open may be on its way out: the engine's own service that made a
+// backup a moment ago, or this program's window letting go. Only what stays counts, so that
+// a restore right after a backup is not refused.
+bool openElsewhere(const QString &path)
+{
+    for (int attempt = 1;; ++attempt) {
+        if (!seenOpenElsewhere(path))
+            return false;
+        if (attempt == 10)
+            return true;
+        QThread::msleep(200);
+    }
 }
 
 // The embedded engine writes the backup file itself.

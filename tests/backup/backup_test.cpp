@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // A demo database with many more documents and lines, Kazakh letters, empty and extreme
@@ -172,6 +175,25 @@ TEST_F(BackupTest, RestoreIsRefusedWhileTheDatabaseIsOpenElsewhere)
     EXPECT_EQ(contents(database.path()), before);
     EXPECT_FALSE(zbackup::restoreBackup(backup, database.path(), true).done());
     EXPECT_EQ(QDir(database.folder()).entryList(QDir::Files), QStringList{database::fileName()});
+}
+
+// A window that is closing, or the engine's own backup service ending, lets go of the database
+// a moment after the restore is asked for: that is not another program.
+TEST_F(BackupTest, RestoreWaitsForAConnectionThatLetsGoAtOnce)
+{
+    TempDatabase database(TempDatabase::Demo);
+    const QString backup = file(QStringLiteral("copy.fbk"));
+    ASSERT_TRUE(zbackup::backupDatabase(database.path(), backup).done());
+    FbConnection closing;
+    closing.attach(database.path(), database::userName(), database::password());
+    std::thread letGo([&closing] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        closing.detach();
+    });
+    const zbackup::Result result =
+        zbackup::replaceDatabase(backup, database.path(), QDateTime::currentDateTime());
+    letGo.join();
+    EXPECT_TRUE(result.done()) << result.message.toStdString();
 }
 
 TEST_F(BackupTest, ACancelledBackupOrRestoreLeavesNoFile)
