@@ -2,6 +2,7 @@
 
 #include "core/auto_number.h"
 #include "core/number_check.h"
+#include "data/access_refusal.h"
 #include "data/date_time.h"
 #include "data/db_error.h"
 #include "data/document_audit.h"
@@ -395,13 +396,30 @@ bool TfrmSchet::btnCancelClick()
             // The lines were stored as they were added; they go with the document, and a
             // copy was stored whole.
             if (m_mode == EditorMode::Copy && !m_documentRemoved) {
-                m_dm.deleteDocument();
-                m_documentRemoved = true;
+                m_documentRemoved = removeCopy();
             } else if (m_mode == EditorMode::New || m_mode == EditorMode::Copy) {
                 m_dm.DSetDetail->removeAll();
             }
         },
         Typed::Drop);
+}
+
+bool TfrmSchet::removeCopy()
+{
+    const qint64 copy = m_dm.DSetDocs->asInteger(QStringLiteral("KOD"));
+    try {
+        m_dm.deleteDocument();
+        return true;
+    } catch (const DbError &e) {
+        if (!access_refusal::isRefused(e))
+            throw;
+    }
+    // A role that may not delete documents would otherwise be held in the editor, with "ОК"
+    // the only way out: the copy stays, with what was added to it, and the register shows it.
+    m_dm.DSetDocs->locate(copy);
+    m_prompts.inform(this, QStringLiteral("Копия документа осталась в списке документов: "
+                                          "удалить её может бухгалтер."));
+    return false;
 }
 
 void TfrmSchet::reject()

@@ -68,6 +68,8 @@ private:
     void DBGrid1DblClick();
     void btnOkClick();
     bool btnCancelClick();
+    // Deletes the copy being cancelled; false when the user's role may not, and the copy stays.
+    bool removeCopy();
 
     void connectPickers();
     void loadDocumentHalves();

@@ -133,6 +133,35 @@ TEST_F(RoleWindows, DisableWhatTheRoleMayNotDoAndSayWhy)
     }
 }
 
+// A manager may copy a document but not delete one: "Отмена" on the copy closes the editor all
+// the same, and the copy stays where the manager can see it.
+TEST_F(RoleWindows, AManagersCancelledCopyClosesTheEditorAndStaysInTheList)
+{
+    SKIP_WITHOUT_SERVER(db);
+    SKIP_WITHOUT_ADMINISTRATOR();
+    const OfficeUser manager(db.location(), Role::Manager);
+    UserWindow user(db.location(), manager.credentials());
+    const int before = user.dm.DSetDocs->recordCount();
+    const qint64 source = user.dm.DSetDocs->asInteger(QStringLiteral("KOD"));
+    qint64 copy = 0;
+    bool closed = false;
+    user.inEditor = [&](QDialog &editor) {
+        copy = user.dm.DSetDocs->asInteger(QStringLiteral("KOD"));
+        click(editor, "btnCancel");
+        closed = !editor.isVisible();
+    };
+    user.prompts.expectConfirm(QStringLiteral("Скопировать выделенную запись?"), true);
+    user.prompts.expectInform(QStringLiteral("Копия документа осталась в списке документов: "
+                                             "удалить её может бухгалтер."));
+    click(*user.window, "btnUse");
+    user.prompts.verify();
+    EXPECT_TRUE(closed);
+    EXPECT_NE(copy, source);
+    EXPECT_EQ(user.dm.DSetDocs->asInteger(QStringLiteral("KOD")), copy);
+    click(*user.window, "btnClear"); // read again
+    EXPECT_EQ(user.dm.DSetDocs->recordCount(), before + 1);
+}
+
 TEST_F(RoleWindows, ShowWhoMadeADocumentAndItsPaymentAndWhoChangedThemLast)
 {
     SKIP_WITHOUT_SERVER(db);
