@@ -31,6 +31,19 @@ using namespace detail;
 
 namespace {
 
+// The engine lets go of a database a moment after it has told that its work ended: what then
+// fails is tried again for up to two seconds. True as soon as `attempt` succeeds.
+template <class Attempt> bool succeedsWithinAMoment(Attempt attempt)
+{
+    for (int tried = 1;; ++tried) {
+        if (attempt())
+            return true;
+        if (tried == 10)
+            return false;
+        QThread::msleep(200);
+    }
+}
+
 const QString kNoRoomForBackup =
     QStringLiteral("На диске не хватает места для копии. Освободите место или выберите другой "
                    "диск.");
@@ -193,12 +206,7 @@ bool discardDatabase(const QString &location, const Credentials &credentials)
         return QFile::remove(location) || !QFileInfo::exists(location);
     // The server's restore may still hold the file for a moment after the service has told
     // its end (a backup cut short, a cancel), and then neither drop nor overwrite succeeds.
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        if (discardServerDatabaseOnce(location, credentials))
-            return true;
-        QThread::msleep(200);
-    }
-    return false;
+    return succeedsWithinAMoment([&] { return discardServerDatabaseOnce(location, credentials); });
 }
 
 RestoreRun runRestore(const QString &backupPath, const QString &location, quint32 options,
@@ -327,13 +335,7 @@ bool seenOpenElsewhere(const QString &path)
 // a restore right after a backup is not refused.
 bool openElsewhere(const QString &path)
 {
-    for (int attempt = 1;; ++attempt) {
-        if (!seenOpenElsewhere(path))
-            return false;
-        if (attempt == 10)
-            return true;
-        QThread::msleep(200);
-    }
+    return !succeedsWithinAMoment([&] { return !seenOpenElsewhere(path); });
 }
 
 // The embedded engine writes the backup file itself.
