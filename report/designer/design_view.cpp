@@ -203,7 +203,8 @@ void DesignView::paintOutlines(QPainter &painter) const
             painter.setPen(QPen(QColor(0x70, 0x70, 0x70), 1, Qt::DashLine));
             painter.drawRect(box);
             painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap,
-                             picture->imageName.isEmpty() ? picture->name : picture->imageName);
+                             picture->imageName.isEmpty() ? objectTitle(*picture)
+                                                          : imageCaption(picture->imageName));
         } else if (view->frame.typ == 0) {
             painter.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 1, Qt::DotLine));
             painter.drawRect(box);

@@ -18,12 +18,7 @@ QString pictureTitle(const TfrxPictureView &picture)
 {
     if (picture.imageName.isEmpty())
         return QStringLiteral("Рисунок");
-    QString shown = picture.imageName;
-    for (const zimages::Slot slot : zimages::kSlots) {
-        if (zimages::slotName(slot) == picture.imageName)
-            shown = zimages::slotCaption(slot);
-    }
-    return QStringLiteral("Рисунок «%1»").arg(shown);
+    return QStringLiteral("Рисунок «%1»").arg(imageCaption(picture.imageName));
 }
 
 // An empty memo is drawn by its frame: a whole one is a rectangle, a side of one a line.
@@ -66,6 +61,15 @@ const char *roleOf(BandKind kind)
 }
 
 } // namespace
+
+QString imageCaption(const QString &imageName)
+{
+    for (const zimages::Slot slot : zimages::kSlots) {
+        if (zimages::slotName(slot) == imageName)
+            return zimages::slotCaption(slot);
+    }
+    return imageName;
+}
 
 QString memoShownText(const TfrxMemoView &memo)
 {

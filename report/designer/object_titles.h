@@ -16,6 +16,10 @@ QString objectTitle(const zreport::TfrxView &view);
 // among the bands of that role when the page has several ("Строки 2").
 QString bandTitle(const zreport::TfrxBand &band);
 
+// The image a picture asks for as the requisites window calls it: "Логотип" for "logo"; a
+// name of no slot as it is.
+QString imageCaption(const QString &imageName);
+
 // What a memo shows: its text, or the field it is bound to, as the template keeps it.
 QString memoShownText(const zreport::TfrxMemoView &memo);
 // The same with titles in place of the stored expressions, as the designer draws it.

@@ -114,6 +114,9 @@ void PropertyPanel::buildObjectGroup(const std::vector<FormField> &fields)
             QStringLiteral("text"));
     });
     m_fields = named(new QComboBox, "cmbFields");
+    // The longest titles would widen the panel past its place beside the page.
+    m_fields->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_fields->setMinimumContentsLength(16);
     for (const FormField &field : fields) {
         m_fields->addItem(field.title, field.expression);
         m_fields->setItemData(m_fields->count() - 1, field.expression, Qt::ToolTipRole);
@@ -131,6 +134,8 @@ void PropertyPanel::buildObjectGroup(const std::vector<FormField> &fields)
     connect(m_insertField, &QPushButton::clicked, this, &PropertyPanel::insertField);
 
     m_fontName = named(new QFontComboBox, "cmbFontName");
+    m_fontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_fontName->setMinimumContentsLength(16);
     form->addRow(QStringLiteral("Шрифт:"), m_fontName);
     connect(m_fontName, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
         editViews(QStringLiteral("Шрифт"), [&](TfrxView &view) {

@@ -318,7 +318,7 @@ TEST_F(Designer, AFieldChosenByItsTitleIsInsertedAtTheCursorAndStoredAsItsExpres
         const char *title, *expression;
     } offered[] = {{"[№ счета]", "[DSetDocs.\"NUMSCH\"]"},
                    {"[Наименование организации (реквизиты)]", "[DSetRekvizity.\"NAMEORG\"]"},
-                   {"[Цена (строка)]", "[DSetDetail.\"CENASHT\"]"},
+                   {"[Цена]", "[DSetDetail.\"CENASHT\"]"},
                    {"[Телефоны (реквизиты)]", "[DSetRekvizity.\"TEL\"]"},
                    {"[Номер страницы]", "[Page#]"}};
     for (const auto &field : offered) {
@@ -410,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
         ObjectCase{"Memo6", "Текст «Бенефициар: [Наименование организации (реквизиты)]…»",
                    "Заголовок"},
         ObjectCase{"PicLogo", "Рисунок «Логотип»", "Шапка таблицы"},
-        ObjectCase{"Memo29", "Текст [Цена (строка)]", "Строки"},
+        ObjectCase{"Memo29", "Текст [Цена]", "Строки"},
         ObjectCase{"Memo36", "Текст «Всего наименований [Количество товара], на сумму»", "Итоги"},
         ObjectCase{"Memo40", "Линия", "Итоги"}),
     [](const auto &info) { return std::string(info.param.object); });

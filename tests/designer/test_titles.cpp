@@ -43,7 +43,7 @@ TEST(FieldTitles, OnlyWholeFieldsInBracketsAreShownByTitle)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"[DSetDocs.\"NUMSCH\"]", "[№ счета]"},
-        {"[SUM(<DSetDetail.\"KOLVO\">,MasterData1)]", "[SUM(<Количество (строка)>,MasterData1)]"},
+        {"[SUM(<DSetDetail.\"KOLVO\">,MasterData1)]", "[SUM(<Кол-во>,MasterData1)]"},
         {"стр. [Page#] из [TotalPages#]", "стр. [Номер страницы] из [Всего страниц]"},
         // Not a field alone in its brackets, or a field of no title: kept as written.
         {"[DSetDocs.\"NUMSCH\" + 1]", "[DSetDocs.\"NUMSCH\" + 1]"},
