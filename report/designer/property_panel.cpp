@@ -434,10 +434,10 @@ void PropertyPanel::showObject(const TfrxView *view)
     if (!view)
         return;
     // Rewriting the same text would put the cursor back to the start while the user types.
-    const QString text = memo ? textWithTitles(memo->memo.join(QLatin1Char('\n'))) : QString();
+    const QString stored = memo ? memo->memo.join(QLatin1Char('\n')) : QString();
+    const QString text = textWithTitles(stored);
     if (m_text->toPlainText() != text)
         m_text->setPlainText(text);
-    const QString stored = memo ? memo->memo.join(QLatin1Char('\n')) : QString();
     m_text->setToolTip(stored != text ? QStringLiteral("В шаблоне: ") + stored : QString());
     m_fontName->setCurrentFont(QFont(view->font.name));
     m_fontSize->setValue(view->font.pointSize());
