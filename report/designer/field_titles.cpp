@@ -121,7 +121,7 @@ const Entry kEntries[] = {
     {"DSetDolzhniki", "DAYS61TO90", "61–90 дней"},
     {"DSetDolzhniki", "OVER90", "Более 90 дней"},
     {"DSetDolzhniki", "ADVANCE", "Аванс"},
-    {"DSetItogo", "NADATU", "На дату (итого)"},
+    {"DSetItogo", "NADATU", "Дата отчета"},
     {"DSetItogo", "INVOICED", "Выставлено (итого)"},
     {"DSetItogo", "PAID", "Оплачено (итого)"},
     {"DSetItogo", "DUE", "Долг (итого)"},
