@@ -1,5 +1,7 @@
 #include "design_drawing.h"
 
+#include "object_titles.h"
+
 #include "report/memo_text.h"
 #include "report/report_draw.h"
 #include "report/text_layout.h"
@@ -20,7 +22,8 @@ PreparedObject DesignDrawing::memoObject(const TfrxMemoView &memo)
     object.top = memo.top;
     object.width = memo.width;
     object.height = memo.height;
-    object.text = textParagraphs(memo.text()).join(QLatin1Char('\n'));
+    // A person reads the fields by their titles; the printed form shows their values.
+    object.text = textParagraphs(memoTextWithTitles(memo)).join(QLatin1Char('\n'));
     Layout &layout = m_layouts[&memo];
     if (layout.style != object.style || layout.text != object.text || layout.width != memo.width) {
         const TextBox box = textBox(style, memo.left, memo.top, memo.width, memo.height);

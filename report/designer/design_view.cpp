@@ -1,12 +1,14 @@
 #include "design_view.h"
 
 #include "arrange.h"
+#include "object_titles.h"
 
 #include "report/report_units.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -21,6 +23,8 @@ namespace {
 constexpr double kGutter = 130; // pixels left of the paper for the band names
 constexpr double kBorder = 12;  // pixels around the paper
 constexpr double kHandle = 6;   // pixels, a handle's side
+constexpr double kMinimumZoom = 0.25;
+constexpr double kMaximumZoom = 4.0;
 
 } // namespace
 
@@ -37,13 +41,22 @@ DesignView::DesignView(DesignDocument &document, QWidget *parent)
 
 void DesignView::setZoom(double zoom)
 {
-    zoom = std::clamp(zoom, 0.25, 4.0);
+    zoom = std::clamp(zoom, kMinimumZoom, kMaximumZoom);
     if (zoom == m_zoom)
         return;
     m_zoom = zoom;
     updateSize();
     update();
     emit zoomChanged(m_zoom);
+}
+
+double DesignView::zoomToFitWidth(int pixels) const
+{
+    const TfrxReportPage *page = m_document.page();
+    const double paper = page ? page->settings.paperWidth * kUnitsPerMm : 0;
+    if (paper <= 0)
+        return m_zoom;
+    return std::clamp((pixels - kGutter - kBorder * 2) / paper, kMinimumZoom, kMaximumZoom);
 }
 
 void DesignView::setGridStepMm(double mm)
@@ -172,7 +185,7 @@ void DesignView::paintBands(QPainter &painter, const QRectF &paper) const
                                                        : QColor(0xE4, 0xE4, 0xE4));
         painter.setPen(Qt::black);
         painter.drawText(label.adjusted(4, 1, -2, 0), Qt::AlignLeft | Qt::AlignTop,
-                         placed.band->name);
+                         bandTitle(*placed.band));
         painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 1, Qt::DashLine));
         painter.drawLine(QPointF(label.left(), bottom), QPointF(paper.right(), bottom));
     }
@@ -190,7 +203,8 @@ void DesignView::paintOutlines(QPainter &painter) const
             painter.setPen(QPen(QColor(0x70, 0x70, 0x70), 1, Qt::DashLine));
             painter.drawRect(box);
             painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap,
-                             picture->imageName.isEmpty() ? picture->name : picture->imageName);
+                             picture->imageName.isEmpty() ? objectTitle(*picture)
+                                                          : imageCaption(picture->imageName));
         } else if (view->frame.typ == 0) {
             painter.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 1, Qt::DotLine));
             painter.drawRect(box);
@@ -427,6 +441,35 @@ void DesignView::keyPressEvent(QKeyEvent *event)
             },
             QStringLiteral("keys-move"));
     }
+}
+
+QString DesignView::toolTipAt(QPointF widgetPoint) const
+{
+    const TfrxView *view = m_document.objectAt(toUnits(widgetPoint), 3 / m_zoom);
+    if (!view)
+        return {};
+    // What the object is, and what the template keeps for it: the expressions as the engine
+    // reads them.
+    QString tip = objectTitle(*view);
+    if (const auto *memo = dynamic_cast<const TfrxMemoView *>(view)) {
+        const QString stored = memoShownText(*memo);
+        if (memoTextWithTitles(*memo) != stored)
+            tip += QStringLiteral("\nВ шаблоне: ") + stored;
+    }
+    return tip;
+}
+
+bool DesignView::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QString tip = toolTipAt(help->pos());
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, this);
+    return true;
 }
 
 void DesignView::wheelEvent(QWheelEvent *event)

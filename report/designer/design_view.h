@@ -20,6 +20,8 @@ public:
 
     double zoom() const { return m_zoom; }
     void setZoom(double zoom);
+    // The zoom at which the paper and the band names take `pixels` across.
+    double zoomToFitWidth(int pixels) const;
     double gridStepMm() const { return m_gridMm; }
     void setGridStepMm(double mm);
     bool snapping() const { return m_snap; }
@@ -29,12 +31,17 @@ public:
     QPointF toWidget(QPointF units) const;
     QPointF toUnits(QPointF widgetPoint) const;
 
+    // The tooltip over a widget point: the object there by what it shows, and the text the
+    // template keeps for it when the designer shows it with titles.
+    QString toolTipAt(QPointF widgetPoint) const;
+
     const DesignDrawing &drawing() const { return m_drawing; }
 
 signals:
     void zoomChanged(double zoom);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

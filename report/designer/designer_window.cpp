@@ -8,13 +8,16 @@
 #include "report_copy.h"
 
 #include "report/report_units.h"
+#include "templates/template_titles.h"
 #include "templates/template_writer.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -24,6 +27,12 @@
 namespace zdesigner {
 
 using namespace zreport;
+
+namespace {
+
+const QString kFitWidth = QStringLiteral("По ширине");
+
+} // namespace
 
 DesignerServices DesignerServices::standard()
 {
@@ -64,7 +73,9 @@ DesignerWindow::DesignerWindow(const TfrxReport &report, DesignerServices servic
 
     auto *splitter = new QSplitter(this);
     auto *scroll = new QScrollArea(splitter);
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("designScroll"));
+    scroll->installEventFilter(this);
     scroll->setBackgroundRole(QPalette::Dark);
     m_view = new DesignView(*m_document, scroll);
     scroll->setWidget(m_view);
@@ -87,8 +98,7 @@ DesignerWindow::DesignerWindow(const TfrxReport &report, DesignerServices servic
     updateTitle();
     resize(1200, 850);
     if (!m_document->page())
-        m_services.message(this,
-                           QStringLiteral("В шаблоне %1 нет страницы отчета").arg(report.name));
+        m_services.message(this, QStringLiteral("В бланке «%1» нет страницы").arg(formTitle()));
 }
 
 DesignerWindow::~DesignerWindow()
@@ -117,6 +127,9 @@ void DesignerWindow::buildActions(QToolBar *bar, QToolBar *arrangeBar)
 {
     connect(addAction(bar, "actSave", QStringLiteral("Сохранить"), QKeySequence::Save),
             &QAction::triggered, this, &DesignerWindow::save);
+    // Closing asks about unsaved changes as the window's own close does.
+    connect(addAction(bar, "actClose", QStringLiteral("Закрыть")), &QAction::triggered, this,
+            &DesignerWindow::reject);
     connect(addAction(bar, "actPreview", QStringLiteral("Просмотр"), Qt::Key_F5),
             &QAction::triggered, this, &DesignerWindow::showPreview);
     bar->addSeparator();
@@ -178,16 +191,26 @@ void DesignerWindow::buildActions(QToolBar *bar, QToolBar *arrangeBar)
     m_zoom = new QComboBox(arrangeBar);
     m_zoom->setObjectName(QStringLiteral("cmbZoom"));
     m_zoom->setEditable(true);
-    m_zoom->addItems({"50%", "75%", "100%", "150%", "200%"});
+    m_zoom->addItems({kFitWidth, "50%", "75%", "100%", "150%", "200%"});
     m_zoom->setCurrentText(QStringLiteral("100%"));
     arrangeBar->addWidget(m_zoom);
     connect(m_zoom, &QComboBox::textActivated, this, [this](const QString &text) {
+        if (text == kFitWidth) {
+            m_fittingWidth = true;
+            fitWidth();
+            return;
+        }
         bool ok = false;
         const int percent = QString(text).remove(QLatin1Char('%')).trimmed().toInt(&ok);
-        if (ok && percent > 0)
+        if (ok && percent > 0) {
+            m_fittingWidth = false;
             m_view->setZoom(percent / 100.0);
+        }
     });
     connect(m_view, &DesignView::zoomChanged, this, [this](double zoom) {
+        // A zoom the person chose stays when the window is sized again.
+        if (!m_applyingFit)
+            m_fittingWidth = false;
         m_zoom->setCurrentText(QStringLiteral("%1%").arg(std::lround(zoom * 100)));
     });
 
@@ -212,10 +235,34 @@ bool DesignerWindow::isModified() const
     return !m_document->undoStack().isClean();
 }
 
+QString DesignerWindow::formTitle() const
+{
+    return ztemplates::builtinTemplateTitle(m_document->report().name);
+}
+
 void DesignerWindow::updateTitle()
 {
-    setWindowTitle(QStringLiteral("Дизайнер шаблона: %1[*]").arg(m_document->report().name));
+    setWindowTitle(QStringLiteral("Дизайнер бланка «%1»[*]").arg(formTitle()));
     setWindowModified(isModified());
+}
+
+void DesignerWindow::fitWidth()
+{
+    if (!m_document->page())
+        return;
+    // The page is taller than the window: its scroll bar takes a part of the width.
+    const int width =
+        m_scroll->maximumViewportSize().width() - m_scroll->verticalScrollBar()->sizeHint().width();
+    m_applyingFit = true;
+    m_view->setZoom(m_view->zoomToFitWidth(width));
+    m_applyingFit = false;
+}
+
+bool DesignerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll && event->type() == QEvent::Resize && m_fittingWidth)
+        fitWidth();
+    return QDialog::eventFilter(watched, event);
 }
 
 void DesignerWindow::updateActions()
@@ -336,8 +383,8 @@ bool DesignerWindow::mayClose()
 {
     if (!isModified())
         return true;
-    const QMessageBox::StandardButton answer = m_services.ask(
-        this, QStringLiteral("Сохранить изменения в шаблоне %1?").arg(m_document->report().name));
+    const QMessageBox::StandardButton answer =
+        m_services.ask(this, QStringLiteral("Сохранить изменения в бланке «%1»?").arg(formTitle()));
     if (answer == QMessageBox::Yes)
         return save();
     return answer == QMessageBox::No;

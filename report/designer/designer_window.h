@@ -11,6 +11,7 @@
 
 class QAction;
 class QComboBox;
+class QScrollArea;
 class QToolBar;
 
 // The template designer "frmDesigner": the page of a form as it prints, its objects moved,
@@ -59,6 +60,9 @@ public:
     // Closing asks about unsaved changes first.
     void reject() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QAction *addAction(QToolBar *bar, const char *objectName, const QString &text,
                        const QKeySequence &shortcut = {});
@@ -66,12 +70,20 @@ private:
     void arrange(Arrangement arrangement);
     void updateActions();
     void updateTitle();
+    // The form as the list of forms names it: "Счет на оплату".
+    QString formTitle() const;
+    // The page across the whole width of its scroll area.
+    void fitWidth();
     // Asks about unsaved changes; true when the window may close.
     bool mayClose();
 
     DesignerServices m_services;
     std::unique_ptr<DesignDocument> m_document;
     DesignView *m_view;
+    QScrollArea *m_scroll;
+    // The page follows the window's width until a zoom is chosen.
+    bool m_fittingWidth = true;
+    bool m_applyingFit = false;
     PropertyPanel *m_panel;
     QComboBox *m_zoom;
     std::vector<std::unique_ptr<zreport::TfrxView>> m_clipboard;

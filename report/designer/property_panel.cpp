@@ -1,7 +1,10 @@
 #include "property_panel.h"
 
 #include "design_document.h"
+#include "field_titles.h"
+#include "object_titles.h"
 
+#include "images/business_image.h"
 #include "report/report_units.h"
 
 #include <QCheckBox>
@@ -75,7 +78,8 @@ double toMm(double units)
 
 } // namespace
 
-PropertyPanel::PropertyPanel(DesignDocument &document, const QStringList &fields, QWidget *parent)
+PropertyPanel::PropertyPanel(DesignDocument &document, const std::vector<FormField> &fields,
+                             QWidget *parent)
     : QWidget(parent), m_document(document)
 {
     setObjectName(QStringLiteral("propertyPanel"));
@@ -89,7 +93,7 @@ PropertyPanel::PropertyPanel(DesignDocument &document, const QStringList &fields
     refresh();
 }
 
-void PropertyPanel::buildObjectGroup(const QStringList &fields)
+void PropertyPanel::buildObjectGroup(const std::vector<FormField> &fields)
 {
     m_objectGroup = named(new QGroupBox(QStringLiteral("Объект")), "grpObject");
     auto *form = new QFormLayout(m_objectGroup);
@@ -99,16 +103,27 @@ void PropertyPanel::buildObjectGroup(const QStringList &fields)
     m_text = named(new QPlainTextEdit, "edtMemoText");
     m_text->setFixedHeight(80);
     form->addRow(QStringLiteral("Текст:"), m_text);
+    // The box shows the fields by their titles; what is stored is the expressions they stand
+    // for, and a text left alone is never rewritten.
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
-        const QStringList lines = m_text->toPlainText().split(QLatin1Char('\n'));
+        const QString stored = textFromTitles(m_text->toPlainText());
+        const QStringList lines = stored.split(QLatin1Char('\n'));
         editMemos(
             QStringLiteral("Текст"),
-            [&](TfrxMemoView &memo) {
-                memo.memo = m_text->toPlainText().isEmpty() ? QStringList() : lines;
-            },
+            [&](TfrxMemoView &memo) { memo.memo = stored.isEmpty() ? QStringList() : lines; },
             QStringLiteral("text"));
     });
-    m_fields = choice(fields, "cmbFields");
+    m_fields = named(new QComboBox, "cmbFields");
+    // The longest titles would widen the panel past its place beside the page.
+    m_fields->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_fields->setMinimumContentsLength(16);
+    for (const FormField &field : fields) {
+        m_fields->addItem(field.title, field.expression);
+        m_fields->setItemData(m_fields->count() - 1, field.expression, Qt::ToolTipRole);
+    }
+    connect(m_fields, &QComboBox::currentIndexChanged, this,
+            [this] { m_fields->setToolTip(m_fields->currentData().toString()); });
+    m_fields->setToolTip(m_fields->currentData().toString());
     m_insertField = named(new QPushButton(QStringLiteral("Вставить")), "btnInsertField");
     // Enter in a box of the panel must not press it: the field would land in the text.
     m_insertField->setAutoDefault(false);
@@ -119,6 +134,8 @@ void PropertyPanel::buildObjectGroup(const QStringList &fields)
     connect(m_insertField, &QPushButton::clicked, this, &PropertyPanel::insertField);
 
     m_fontName = named(new QFontComboBox, "cmbFontName");
+    m_fontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_fontName->setMinimumContentsLength(16);
     form->addRow(QStringLiteral("Шрифт:"), m_fontName);
     connect(m_fontName, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
         editViews(QStringLiteral("Шрифт"), [&](TfrxView &view) {
@@ -235,12 +252,14 @@ void PropertyPanel::buildObjectGroup(const QStringList &fields)
                   [&](TfrxMemoView &memo) { memo.displayFormat.formatStr = format; });
     });
 
-    m_imageName = choice({"logo", "stamp", "head", "accountant"}, "cmbImageName");
-    m_imageName->setEditable(true);
+    m_imageName = named(new QComboBox, "cmbImageName");
+    for (const zimages::Slot slot : zimages::kSlots)
+        m_imageName->addItem(zimages::slotCaption(slot), zimages::slotName(slot));
     m_keepAspect = check(QStringLiteral("Сохранять пропорции"), "chkKeepAspect");
     form->addRow(QStringLiteral("Рисунок:"), m_imageName);
     form->addRow(m_keepAspect);
-    connect(m_imageName, &QComboBox::textActivated, this, [this](const QString &name) {
+    connect(m_imageName, &QComboBox::activated, this, [this](int index) {
+        const QString name = m_imageName->itemData(index).toString();
         editPictures(QStringLiteral("Рисунок"),
                      [&](TfrxPictureView &picture) { picture.imageName = name; });
     });
@@ -382,6 +401,7 @@ void PropertyPanel::insertField()
 {
     if (m_fields->currentText().isEmpty())
         return;
+    // As the box shows fields: by the title, stored as its expression.
     m_text->insertPlainText(m_fields->currentText());
     m_text->setFocus();
 }
@@ -393,7 +413,7 @@ void PropertyPanel::refresh()
     showObject(chosen.empty() ? nullptr : chosen.front());
     const TfrxBand *band = m_document.currentBand();
     m_bandGroup->setEnabled(band != nullptr);
-    m_bandName->setText(band ? band->name : QString());
+    m_bandName->setText(band ? bandTitle(*band) : QString());
     m_bandHeight->setValue(band ? toMm(band->height) : 0);
     showPage();
     m_showing = false;
@@ -404,8 +424,7 @@ void PropertyPanel::showObject(const TfrxView *view)
     const auto *memo = dynamic_cast<const TfrxMemoView *>(view);
     const auto *picture = dynamic_cast<const TfrxPictureView *>(view);
     m_objectGroup->setEnabled(view != nullptr);
-    m_objectName->setText(view ? QStringLiteral("%1 (%2)").arg(view->name, view->className())
-                               : QStringLiteral("Ничего не выбрано"));
+    m_objectName->setText(view ? objectTitle(*view) : QStringLiteral("Ничего не выбрано"));
     for (QWidget *w :
          std::initializer_list<QWidget *>{m_text, m_fields, m_insertField, m_hAlign, m_vAlign,
                                           m_wordWrap, m_stretch, m_formatKind, m_formatStr})
@@ -415,9 +434,11 @@ void PropertyPanel::showObject(const TfrxView *view)
     if (!view)
         return;
     // Rewriting the same text would put the cursor back to the start while the user types.
-    const QString text = memo ? memo->memo.join(QLatin1Char('\n')) : QString();
+    const QString stored = memo ? memo->memo.join(QLatin1Char('\n')) : QString();
+    const QString text = textWithTitles(stored);
     if (m_text->toPlainText() != text)
         m_text->setPlainText(text);
+    m_text->setToolTip(stored != text ? QStringLiteral("В шаблоне: ") + stored : QString());
     m_fontName->setCurrentFont(QFont(view->font.name));
     m_fontSize->setValue(view->font.pointSize());
     m_bold->setChecked(view->font.bold);
@@ -447,7 +468,13 @@ void PropertyPanel::showObject(const TfrxView *view)
         m_formatStr->setText(memo->displayFormat.formatStr);
     }
     if (picture) {
-        m_imageName->setCurrentText(picture->imageName);
+        int slot = m_imageName->findData(picture->imageName);
+        if (slot < 0) {
+            // A name of the template's own stays as it is, shown as it is written.
+            m_imageName->addItem(picture->imageName, picture->imageName);
+            slot = m_imageName->count() - 1;
+        }
+        m_imageName->setCurrentIndex(slot);
         m_keepAspect->setChecked(picture->keepAspectRatio);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form_fields.h"
+
 #include "report/report_model.h"
 
 #include <QWidget>
@@ -26,13 +28,14 @@ class DesignDocument;
 class PropertyPanel : public QWidget {
     Q_OBJECT
 public:
-    PropertyPanel(DesignDocument &document, const QStringList &fields, QWidget *parent = nullptr);
+    PropertyPanel(DesignDocument &document, const std::vector<FormField> &fields,
+                  QWidget *parent = nullptr);
 
     // Shows the document's state again.
     void refresh();
 
 private:
-    void buildObjectGroup(const QStringList &fields);
+    void buildObjectGroup(const std::vector<FormField> &fields);
     void buildBandGroup();
     void buildPageGroup();
     void editMemos(const QString &text, const std::function<void(zreport::TfrxMemoView &)> &edit,

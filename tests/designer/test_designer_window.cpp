@@ -10,9 +10,11 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 
@@ -70,6 +72,15 @@ protected:
         window = std::make_unique<DesignerWindow>(*original, services);
         window->show();
         view = window->view();
+        // The cases below measure on the page at 100 %; it opens fitted to the window.
+        chooseZoom("100%");
+    }
+
+    void chooseZoom(const char *zoom)
+    {
+        auto *box = window->findChild<QComboBox *>(QStringLiteral("cmbZoom"));
+        box->setCurrentIndex(box->findText(QString::fromUtf8(zoom)));
+        emit box->textActivated(box->currentText());
     }
 
     void trigger(const char *action)
@@ -295,22 +306,114 @@ TEST_F(Designer, PanelChangesGoToEveryChosenObjectEachAsAStepOfItsOwn)
     EXPECT_EQ(ztemplates::writeTemplate(window->document().report()), untouched);
 }
 
-TEST_F(Designer, AFieldOfTheFormIsInsertedIntoTheTextAtTheCursor)
+TEST_F(Designer, AFieldChosenByItsTitleIsInsertedAtTheCursorAndStoredAsItsExpression)
 {
     auto *memo = dynamic_cast<TfrxMemoView *>(object(QStringLiteral("Memo8")));
     QTest::mouseClick(view, Qt::LeftButton, {}, at(memo, {3, 3}));
     auto *fields = window->findChild<QComboBox *>(QStringLiteral("cmbFields"));
-    // The fields the form's objects use, then the engine's variables.
-    const int number = fields->findText(QStringLiteral("[DSetDocs.\"NUMSCH\"]"));
-    ASSERT_GE(number, 0);
-    EXPECT_GE(fields->findText(QStringLiteral("[Page#]")), 0);
-    fields->setCurrentIndex(number);
+    // By their titles, each with its expression as the tooltip; a field of the form's
+    // datasets that no object uses yet is offered too; the engine's variables come last.
+    EXPECT_LT(fields->findText(QStringLiteral("[DSetDocs.\"NUMSCH\"]")), 0);
+    const struct {
+        const char *title, *expression;
+    } offered[] = {{"[№ счета]", "[DSetDocs.\"NUMSCH\"]"},
+                   {"[Наименование организации (реквизиты)]", "[DSetRekvizity.\"NAMEORG\"]"},
+                   {"[Цена]", "[DSetDetail.\"CENASHT\"]"},
+                   {"[Телефоны (реквизиты)]", "[DSetRekvizity.\"TEL\"]"},
+                   {"[Номер страницы]", "[Page#]"}};
+    for (const auto &field : offered) {
+        SCOPED_TRACE(field.title);
+        const int index = fields->findText(QString::fromUtf8(field.title));
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(fields->itemData(index, Qt::ToolTipRole).toString(),
+                  QString::fromUtf8(field.expression));
+    }
+    EXPECT_EQ(fields->itemText(fields->count() - 1), QStringLiteral("[Номер строки по порядку]"));
+
+    fields->setCurrentIndex(fields->findText(QStringLiteral("[№ счета]")));
+    EXPECT_EQ(fields->toolTip(), QStringLiteral("[DSetDocs.\"NUMSCH\"]"));
     auto *text = window->findChild<QPlainTextEdit *>(QStringLiteral("edtMemoText"));
     text->moveCursor(QTextCursor::End);
     text->insertPlainText(QStringLiteral(" № "));
     window->findChild<QPushButton *>(QStringLiteral("btnInsertField"))->click();
-    EXPECT_EQ(memo->memo, QStringList{"Образец платежного поручения № [DSetDocs.\"NUMSCH\"]"});
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Образец платежного поручения № [№ счета]"));
+    EXPECT_EQ(text->toolTip(), QStringLiteral("В шаблоне: Образец платежного поручения № "
+                                              "[DSetDocs.\"NUMSCH\"]"));
+    const auto back = saveAndRead();
+    EXPECT_EQ(objectNamed<TfrxMemoView>(*back, "Memo8")->memo,
+              QStringList{"Образец платежного поручения № [DSetDocs.\"NUMSCH\"]"});
 }
+
+TEST_F(Designer, TheTextOfAFieldIsShownAndEditedByTitleAndStoredAsItWas)
+{
+    auto *memo = dynamic_cast<TfrxMemoView *>(object(QStringLiteral("Memo2")));
+    ASSERT_EQ(memo->memo, QStringList{"ПЛАТЕЛЬЩИК: [DSetDocs.\"NAMEORG\"]"});
+    QTest::mouseClick(view, Qt::LeftButton, {}, at(memo, {3, 3}));
+    auto *text = window->findChild<QPlainTextEdit *>(QStringLiteral("edtMemoText"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("ПЛАТЕЛЬЩИК: [Наименование компании (клиент)]"));
+    // On the page too, in the designer only: the template keeps the expression.
+    const PreparedPage &page = view->drawing().prepared().pages().front();
+    const auto drawn = std::find_if(page.objects.begin(), page.objects.end(),
+                                    [](const PreparedObject &o) { return o.name == "Memo2"; });
+    ASSERT_NE(drawn, page.objects.end());
+    EXPECT_EQ(drawn->text, QStringLiteral("ПЛАТЕЛЬЩИК: [Наименование компании (клиент)]"));
+    EXPECT_EQ(view->toolTipAt(at(memo, {3, 3})),
+              QStringLiteral("Текст «ПЛАТЕЛЬЩИК: [Наименование компании (клиент)]»\n"
+                             "В шаблоне: ПЛАТЕЛЬЩИК: [DSetDocs.\"NAMEORG\"]"));
+
+    // A word changed before the field leaves the field's expression as it was.
+    text->moveCursor(QTextCursor::Start);
+    text->moveCursor(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    text->insertPlainText(QStringLiteral("Покупатель"));
+    EXPECT_EQ(memo->memo, QStringList{"Покупатель: [DSetDocs.\"NAMEORG\"]"});
+    // A title typed by hand is stored as its field; one that is no field's title as typed.
+    text->moveCursor(QTextCursor::End);
+    text->insertPlainText(QStringLiteral(", БИН [БИН(ИИН) (клиент)] [Неизвестно]"));
+    EXPECT_EQ(memo->memo, QStringList{"Покупатель: [DSetDocs.\"NAMEORG\"], БИН "
+                                      "[DSetDocs.\"BINIIN\"] [Неизвестно]"});
+}
+
+TEST_F(Designer, OpenedChosenAndSavedWithoutAChangeTheTemplateIsStoredByteForByte)
+{
+    const QByteArray before = ztemplates::writeTemplate(*original);
+    // Choosing objects whose texts the panel shows with titles changes nothing.
+    for (const char *name : {"Memo1", "Memo2", "Memo6", "Memo16", "Memo29", "PicLogo"})
+        QTest::mouseClick(view, Qt::LeftButton, {}, at(object(QString::fromLatin1(name)), {3, 3}));
+    EXPECT_FALSE(window->isModified());
+    EXPECT_TRUE(window->save());
+    EXPECT_EQ(saved, before);
+}
+
+struct ObjectCase {
+    const char *object;
+    const char *title;
+    const char *band;
+};
+
+class NamedByWhatTheyShow : public Designer, public ::testing::WithParamInterface<ObjectCase> {};
+
+TEST_P(NamedByWhatTheyShow, TheChosenObjectAndItsBand)
+{
+    QTest::mouseClick(view, Qt::LeftButton, {},
+                      at(object(QString::fromLatin1(GetParam().object)), {2, 2}));
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("lblObjectName"))->text(),
+              QString::fromUtf8(GetParam().title));
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("lblBandName"))->text(),
+              QString::fromUtf8(GetParam().band));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Invoice, NamedByWhatTheyShow,
+    ::testing::Values(
+        ObjectCase{"Memo8", "Текст «Образец платежного поручения»", "Заголовок"},
+        ObjectCase{"Memo1", "Текст [Наименование организации (реквизиты)]", "Заголовок"},
+        ObjectCase{"Memo6", "Текст «Бенефициар: [Наименование организации (реквизиты)]…»",
+                   "Заголовок"},
+        ObjectCase{"PicLogo", "Рисунок «Логотип»", "Шапка таблицы"},
+        ObjectCase{"Memo29", "Текст [Цена]", "Строки"},
+        ObjectCase{"Memo36", "Текст «Всего наименований [Количество товара], на сумму»", "Итоги"},
+        ObjectCase{"Memo40", "Линия", "Итоги"}),
+    [](const auto &info) { return std::string(info.param.object); });
 
 TEST_F(Designer, AddCommandsMakeEachKindWithANameOfItsOwn)
 {
@@ -403,8 +506,8 @@ TEST_P(ClosingWithChanges, AsksAndDoesWhatWasAnswered)
     saveError = GetParam().saveError;
     QTest::mouseClick(view, Qt::LeftButton, {}, at(object("Memo3"), {3, 3}));
     trigger("actDelete");
-    window->reject();
-    EXPECT_EQ(asked, QStringList{"Сохранить изменения в шаблоне repSchet?"});
+    trigger("actClose");
+    EXPECT_EQ(asked, QStringList{"Сохранить изменения в бланке «Счет на оплату»?"});
     EXPECT_EQ(window->isVisible(), !GetParam().closed);
     EXPECT_EQ(!saved.isEmpty(), GetParam().saved);
     if (!saveError.isEmpty()) {
@@ -420,11 +523,47 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"yesButSaveFails", QMessageBox::Yes, "нет связи", false, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(Designer, TheWindowIsTitledByTheFormAndThePageFollowsItsWidthUntilAZoomIsChosen)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Дизайнер бланка «Счет на оплату»[*]"));
+    auto *scroll = window->findChild<QScrollArea *>(QStringLiteral("designScroll"));
+    const auto fitted = [&] {
+        const int across = scroll->viewport()->width();
+        return view->width() <= across && view->width() > across - 30;
+    };
+    chooseZoom("По ширине");
+    EXPECT_TRUE(fitted()) << view->width() << " in " << scroll->viewport()->width();
+    window->resize(1500, 850);
+    QApplication::processEvents();
+    EXPECT_TRUE(fitted()) << view->width() << " in " << scroll->viewport()->width();
+
+    chooseZoom("100%");
+    const int width = view->width();
+    window->resize(1100, 850);
+    QApplication::processEvents();
+    EXPECT_EQ(view->width(), width);
+}
+
+TEST(DesignerOpening, ThePageIsFittedToTheWindowsWidth)
+{
+    QString error;
+    const auto invoice = ztemplates::loadBuiltinTemplate(QStringLiteral("repSchet"), &error);
+    ASSERT_TRUE(invoice) << error.toStdString();
+    DesignerWindow window(*invoice, DesignerServices{});
+    window.show();
+    QApplication::processEvents();
+    auto *scroll = window.findChild<QScrollArea *>(QStringLiteral("designScroll"));
+    const int across = scroll->viewport()->width();
+    // The whole width of the paper is seen, and no less than the window gives it.
+    EXPECT_LE(window.view()->width(), across);
+    EXPECT_GT(window.view()->width(), across - 30);
+}
+
 TEST_F(Designer, ClosingUnchangedAsksNothingAndPreviewShowsTheChangedForm)
 {
     trigger("actPreview");
     EXPECT_EQ(previewed, QStringLiteral("repSchet"));
-    window->reject();
+    trigger("actClose");
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_FALSE(window->isVisible());
 }
