@@ -41,6 +41,11 @@ void ConnectionDialog::showChoice(const ConnectionChoice &current)
         m_ui->edUser->setText(current.credentials.user);
         m_ui->edPassword->setText(current.credentials.password);
         m_ui->chkRememberPassword->setChecked(current.rememberPassword);
+        // The server is known: what is left to type is who connects.
+        if (current.credentials.user.isEmpty())
+            m_ui->edUser->setFocus();
+        else if (current.credentials.password.isEmpty())
+            m_ui->edPassword->setFocus();
     } else {
         m_ui->rbFile->setChecked(true);
         m_ui->edFile->setText(current.location);

@@ -40,6 +40,15 @@ database::Credentials startupCredentials(const QString &location, const QSetting
     return {user, typed.value_or(QString())};
 }
 
+bool lacksServerLogin(const QString &location, const database::Credentials &credentials)
+{
+    if (!database::isServerLocation(location))
+        return false;
+    const database::Credentials login =
+        credentials.isEmpty() ? database::environmentCredentials() : credentials;
+    return login.user.isEmpty() || login.password.isEmpty();
+}
+
 ConnectionChoice currentConnection(const QString &location,
                                    const database::Credentials &credentials,
                                    PasswordStore &passwords)

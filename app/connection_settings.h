@@ -23,6 +23,10 @@ void rememberConnection(const ConnectionChoice &choice, QSettings &settings,
 database::Credentials startupCredentials(const QString &location, const QSettings &settings,
                                          PasswordStore &passwords, PromptService &prompts);
 
+// Whether a server's `location` still needs the user or the password that `credentials` (the
+// start-up's, or else the environment's) leave out. False for a file.
+bool lacksServerLogin(const QString &location, const database::Credentials &credentials);
+
 // What the connection window shows first for the database at `location`.
 ConnectionChoice currentConnection(const QString &location,
                                    const database::Credentials &credentials,

@@ -120,19 +120,24 @@ bool openStartDatabase(const StartupOptions &options, QWidget &splash, TDM &dm, 
     PromptService &prompts = *options.prompts;
     QSettings settings(database::settingsOrganisation(), database::settingsApplication());
     credentials = startupCredentials(location, settings, *options.passwords, prompts);
+    // A server's user and password not known at the start are asked in the connection window
+    // at once: there is no failure to tell before asking them.
+    bool askFirst = lacksServerLogin(location, credentials);
     for (;;) {
-        try {
-            dm.DataModuleCreate(location, credentials);
-            if (credentials.isEmpty() && database::isServerLocation(location))
-                credentials = database::environmentCredentials();
-            return true;
-        } catch (const DbError &e) {
-            prompts.error(nullptr,
-                          kConnectionErrorText + u'\n' + database::openFailureLine(location, e),
-                          QStringLiteral("Error"));
+        if (!askFirst) {
+            try {
+                dm.DataModuleCreate(location, credentials);
+                if (credentials.isEmpty() && database::isServerLocation(location))
+                    credentials = database::environmentCredentials();
+                return true;
+            } catch (const DbError &e) {
+                prompts.error(nullptr,
+                              kConnectionErrorText + u'\n' + database::openFailureLine(location, e),
+                              QStringLiteral("Error"));
+            }
+            if (!prompts.confirm(nullptr, kChooseAnotherDatabaseText))
+                return false;
         }
-        if (!prompts.confirm(nullptr, kChooseAnotherDatabaseText))
-            return false;
         // A splash may stay above other windows and hide the one the user must fill in.
         splash.hide();
         ConnectionDialog dialog(prompts,
@@ -143,6 +148,7 @@ bool openStartDatabase(const StartupOptions &options, QWidget &splash, TDM &dm, 
         location = choice.location;
         credentials = choice.credentials;
         rememberConnection(choice, settings, *options.passwords, prompts, nullptr);
+        askFirst = false;
     }
 }
 

@@ -5,17 +5,47 @@
 #include "ui/command_row.h"
 #include "ui/prompt_service.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kCaption = QStringLiteral("Пользователи");
+const QString kNoRoleHere = QStringLiteral("нет роли в этой базе");
+
+// What each role may do, in the words of the work, as the server's grants to the role allow it.
+QString duties(roles::Role role)
+{
+    switch (role) {
+    case roles::Role::Accountant:
+        return QStringLiteral("Всё: создаёт, изменяет и удаляет документы, оплаты и выписки "
+                              "банка, ведёт справочники, реквизиты фирмы, настройки и формы.");
+    case roles::Role::Manager:
+        return QStringLiteral("Создаёт и изменяет документы, но не удаляет их; ведёт справочники "
+                              "(клиенты, товары и услуги, коды КНП), оплаты и выписки банка, "
+                              "отправляет документы по почте. Реквизиты фирмы, настройки и "
+                              "формы только смотрит.");
+    case roles::Role::Viewer:
+        break;
+    }
+    return QStringLiteral("Только смотрит и печатает документы и справочники, ничего не "
+                          "меняет.");
+}
+
+QString roleObjectName(roles::Role role)
+{
+    return QStringLiteral("lblRole_") + roles::commandWord(role);
+}
 
 } // namespace
 
@@ -23,7 +53,9 @@ UsersDialog::UsersDialog(FbConnection &connection, PromptService &prompts, QWidg
     : QDialog(parent), m_connection(connection), m_prompts(prompts),
       m_users(new QTableWidget(0, 2, this)), m_name(new QLineEdit(this)),
       m_password(new QLineEdit(this)), m_passwordAgain(new QLineEdit(this)),
-      m_role(new QComboBox(this))
+      m_role(new QComboBox(this)),
+      m_allUsers(new QCheckBox(QStringLiteral("Показать всех пользователей сервера"), this)),
+      m_status(new QLabel(this))
 {
     setObjectName(QStringLiteral("UsersDialog"));
     setWindowTitle(kCaption);
@@ -44,11 +76,24 @@ UsersDialog::UsersDialog(FbConnection &connection, PromptService &prompts, QWidg
     for (roles::Role role : roles::kAllRoles)
         m_role->addItem(roles::title(role), int(role));
 
+    m_allUsers->setObjectName(QStringLiteral("chkAllUsers"));
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setWordWrap(true);
+
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Имя:"), m_name);
     form->addRow(QStringLiteral("Пароль:"), m_password);
     form->addRow(QStringLiteral("Пароль ещё раз:"), m_passwordAgain);
     form->addRow(QStringLiteral("Роль:"), m_role);
+    auto *rolesBox = new QGroupBox(QStringLiteral("Что может каждая роль"), this);
+    auto *rolesLayout = new QVBoxLayout(rolesBox);
+    for (roles::Role role : roles::kAllRoles) {
+        auto *line = new QLabel(
+            QStringLiteral("<b>%1</b><br>%2").arg(roles::title(role), duties(role)), rolesBox);
+        line->setObjectName(roleObjectName(role));
+        line->setWordWrap(true);
+        rolesLayout->addWidget(line);
+    }
     QPushButton *add = commandButton(this, "btnAdd", QStringLiteral("Добавить"));
     QPushButton *setPassword =
         commandButton(this, "btnSetPassword", QStringLiteral("Сменить пароль"));
@@ -56,25 +101,33 @@ UsersDialog::UsersDialog(FbConnection &connection, PromptService &prompts, QWidg
     QPushButton *remove = commandButton(this, "btnRemove", QStringLiteral("Удалить"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_users);
+    layout->addWidget(m_allUsers);
     layout->addLayout(form);
+    layout->addWidget(rolesBox);
     layout->addLayout(commandRow(*this, {add, setPassword, setRole, remove}));
+    layout->addWidget(m_status);
 
     connect(add, &QPushButton::clicked, this, &UsersDialog::btnAddClick);
     connect(setPassword, &QPushButton::clicked, this, &UsersDialog::btnSetPasswordClick);
     connect(setRole, &QPushButton::clicked, this, &UsersDialog::btnSetRoleClick);
     connect(remove, &QPushButton::clicked, this, &UsersDialog::btnRemoveClick);
-    // The chosen user's name and role, ready for a change.
-    connect(m_users, &QTableWidget::itemSelectionChanged, this, [this] {
-        const QString user = chosenUser();
-        if (user.isEmpty())
-            return;
-        m_name->setText(user);
-        const int row = m_users->currentRow();
-        const int index = m_role->findText(m_users->item(row, 1)->text());
-        if (index >= 0)
-            m_role->setCurrentIndex(index);
-    });
+    connect(m_allUsers, &QCheckBox::toggled, this, [this] { reload(chosenUserName()); });
+    // The chosen user's name and role, ready for a change; a click on the row the last change
+    // left chosen fills the cleared boxes again.
+    connect(m_users, &QTableWidget::itemSelectionChanged, this, &UsersDialog::showChosenUser);
+    connect(m_users, &QTableWidget::cellClicked, this, &UsersDialog::showChosenUser);
     reload();
+}
+
+void UsersDialog::showChosenUser()
+{
+    const QString user = chosenUserName();
+    if (user.isEmpty())
+        return;
+    m_name->setText(user);
+    const int index = m_role->findText(m_users->item(m_users->currentRow(), 1)->text());
+    if (index >= 0)
+        m_role->setCurrentIndex(index);
 }
 
 void UsersDialog::reload(const QString &current)
@@ -85,22 +138,41 @@ void UsersDialog::reload(const QString &current)
     } catch (const DbError &e) {
         m_prompts.error(this, e.message(), kCaption);
     }
+    // This database's users first; the server's others after them, greyed, when asked for.
+    std::stable_partition(users.begin(), users.end(),
+                          [](const office_users::User &user) { return user.role.has_value(); });
+    if (!m_allUsers->isChecked())
+        std::erase_if(users, [](const office_users::User &user) { return !user.role; });
     const QSignalBlocker quiet(m_users);
+    m_users->clearSelection();
     m_users->setRowCount(int(users.size()));
     for (int row = 0; row < int(users.size()); ++row) {
         const office_users::User &user = users[std::size_t(row)];
-        m_users->setItem(row, 0, new QTableWidgetItem(user.name));
-        m_users->setItem(row, 1,
-                         new QTableWidgetItem(user.role ? roles::title(*user.role) : QString()));
+        auto *name = new QTableWidgetItem(user.name);
+        auto *role = new QTableWidgetItem(user.role ? roles::title(*user.role) : kNoRoleHere);
+        if (!user.role) {
+            for (QTableWidgetItem *item : {name, role})
+                item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+        }
+        m_users->setItem(row, 0, name);
+        m_users->setItem(row, 1, role);
         if (user.name.compare(current, Qt::CaseInsensitive) == 0)
             m_users->selectRow(row);
     }
 }
 
-QString UsersDialog::chosenUser() const
+QString UsersDialog::chosenUserName() const
 {
     const QList<QTableWidgetItem *> chosen = m_users->selectedItems();
     return chosen.isEmpty() ? QString() : m_users->item(chosen.first()->row(), 0)->text();
+}
+
+QString UsersDialog::chosenUser()
+{
+    const QString user = chosenUserName();
+    if (user.isEmpty())
+        m_status->setText(QStringLiteral("Выберите пользователя в списке."));
+    return user;
 }
 
 QString UsersDialog::typedPassword()
@@ -117,15 +189,20 @@ QString UsersDialog::typedPassword()
     return m_password->text();
 }
 
-template <typename Change> void UsersDialog::change(const QString &user, Change &&work)
+template <typename Change>
+void UsersDialog::change(const QString &user, const QString &done, Change &&work)
 {
     try {
         work();
-        m_password->clear();
-        m_passwordAgain->clear();
     } catch (const DbError &e) {
+        m_status->clear();
         m_prompts.error(this, e.message(), kCaption);
+        reload(user);
+        return;
     }
+    m_status->setText(done);
+    for (QLineEdit *box : {m_name, m_password, m_passwordAgain})
+        box->clear();
     reload(user);
 }
 
@@ -140,7 +217,10 @@ void UsersDialog::btnAddClick()
     if (password.isEmpty())
         return;
     const auto role = roles::Role(m_role->currentData().toInt());
-    change(name, [&] { office_users::add(m_connection, name, password, role); });
+    change(name,
+           QStringLiteral("Пользователь %1 добавлен с ролью «%2».")
+               .arg(name.toUpper(), roles::title(role)),
+           [&] { office_users::add(m_connection, name, password, role); });
 }
 
 void UsersDialog::btnSetPasswordClick()
@@ -151,7 +231,8 @@ void UsersDialog::btnSetPasswordClick()
     const QString password = typedPassword();
     if (password.isEmpty())
         return;
-    change(user, [&] { office_users::setPassword(m_connection, user, password); });
+    change(user, QStringLiteral("Пароль пользователя %1 изменён.").arg(user),
+           [&] { office_users::setPassword(m_connection, user, password); });
 }
 
 void UsersDialog::btnSetRoleClick()
@@ -160,7 +241,9 @@ void UsersDialog::btnSetRoleClick()
     if (user.isEmpty())
         return;
     const auto role = roles::Role(m_role->currentData().toInt());
-    change(user, [&] { office_users::setRole(m_connection, user, role); });
+    change(user,
+           QStringLiteral("Пользователю %1 назначена роль «%2».").arg(user, roles::title(role)),
+           [&] { office_users::setRole(m_connection, user, role); });
 }
 
 void UsersDialog::btnRemoveClick()
@@ -169,5 +252,6 @@ void UsersDialog::btnRemoveClick()
     if (user.isEmpty() ||
         !m_prompts.confirm(this, QStringLiteral("Удалить пользователя %1?").arg(user)))
         return;
-    change(QString(), [&] { office_users::remove(m_connection, user); });
+    change(QString(), QStringLiteral("Пользователь %1 удалён.").arg(user),
+           [&] { office_users::remove(m_connection, user); });
 }

@@ -1,6 +1,7 @@
 #include "demo_data.h"
 
 #include "date_time.h"
+#include "email_addresses.h"
 #include "tdm.h"
 
 #include <QVariantMap>
@@ -27,7 +28,12 @@ struct Client {
     int tip;
     const char *name, *bin, *address, *iik, *bank, *bik, *tel;
     std::vector<const char *> grounds;
+    const char *email; // nullptr: none kept
 };
+
+// The demo's addresses are on a domain that receives no mail, so that trying the program's
+// sending reaches nobody.
+const char *const kOwnEmail = "info@example.kz";
 
 struct Item {
     int tip;
@@ -72,6 +78,7 @@ void fillDemoData(TDM &dm)
                                  {"STNDS", 16.0},
                                  {"VARRASCHET", 0},
                                  {"TEL", text("+7 727 250-11-22, +7 701 555-44-33")}});
+    email_addresses::set(dm.TsnRW, email_addresses::ownOwner(), QString::fromLatin1(kOwnEmail));
 
     for (const auto &[iik, bank, bik] :
          {std::tuple{"KZ306017131000012345", "АО «Народный Банк Казахстана»", "HSBKKZKX"},
@@ -88,7 +95,8 @@ void fillDemoData(TDM &dm)
          "АО «Халык Банк»",
          "HSBKKZKX",
          "+7 7172 55-66-77",
-         {"Договор поставки № 15 от 10.01.2026", "Договор на оказание услуг № 7-У от 02.02.2026"}},
+         {"Договор поставки № 15 от 10.01.2026", "Договор на оказание услуг № 7-У от 02.02.2026"},
+         "buh.stepnoy-veter@example.kz"},
         {0,
          "АО \"Казахская логистическая компания\"",
          "090340005671",
@@ -97,7 +105,8 @@ void fillDemoData(TDM &dm)
          "АО «Банк ЦентрКредит»",
          "KCJBKZKX",
          "+7 7212 41-20-30",
-         {"Договор № 2026/31 от 15.01.2026"}},
+         {"Договор № 2026/31 от 15.01.2026"},
+         "office.kaz-logistic@example.kz"},
         {1,
          "ИП Нурланов Берик Ерланович",
          "850612301236",
@@ -106,7 +115,8 @@ void fillDemoData(TDM &dm)
          "Удостоверение личности № 041234567 выдано МВД РК 12.05.2016",
          "CASPKZKA",
          "+7 702 111-22-33",
-         {"Счет-договор № 3 от 01.03.2026"}},
+         {"Счет-договор № 3 от 01.03.2026"},
+         nullptr},
         {2,
          "КГУ «Школа-гимназия № 25»",
          "000140004322",
@@ -115,7 +125,8 @@ void fillDemoData(TDM &dm)
          "РГУ «Комитет казначейства МФ РК»",
          "KKMFKZ2A",
          "+7 727 292-00-25",
-         {"Договор о государственных закупках № 112 от 20.02.2026"}},
+         {"Договор о государственных закупках № 112 от 20.02.2026"},
+         nullptr},
     };
     for (const Client &c : clients) {
         dm.clientsPage = c.tip;
@@ -135,6 +146,9 @@ void fillDemoData(TDM &dm)
                                   {"BIK", text(c.bik)}});
         for (const char *ground : c.grounds)
             insertRow(dm.DSetOsnovanie, {{"KODORG", int(kod)}, {"OSNOVANIE", text(ground)}});
+        if (c.email)
+            email_addresses::set(dm.TsnRW, email_addresses::ownerOfClient(int(kod)),
+                                 QString::fromLatin1(c.email));
     }
     dm.clientsPage = 0;
 

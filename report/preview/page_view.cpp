@@ -19,6 +19,7 @@ namespace {
 constexpr int kGap = 10;
 constexpr int kSideAllowance = 26;
 constexpr double kMinWheelZoom = 0.3;
+constexpr int kArrowStep = 8;
 
 } // namespace
 
@@ -267,57 +268,20 @@ void PageView::scrollBy(int dx, int dy)
 
 void PageView::keyPressEvent(QKeyEvent *event)
 {
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    // Paging, Home and End are the window's shortcuts, so that they reach the pages wherever
+    // the focus is; the arrows stay with the page area.
     switch (event->key()) {
     case Qt::Key_Up:
-        scrollBy(0, -8);
+        scrollBy(0, -kArrowStep);
         break;
     case Qt::Key_Down:
-        scrollBy(0, 8);
+        scrollBy(0, kArrowStep);
         break;
     case Qt::Key_Left:
-        scrollBy(-8, 0);
+        scrollBy(-kArrowStep, 0);
         break;
     case Qt::Key_Right:
-        scrollBy(8, 0);
-        break;
-    case Qt::Key_PageUp:
-        if (ctrl)
-            goToPage(m_current - 1);
-        else
-            scrollBy(0, -300);
-        break;
-    case Qt::Key_PageDown:
-        if (ctrl)
-            goToPage(m_current + 1);
-        else
-            scrollBy(0, 300);
-        break;
-    case Qt::Key_Home:
-        goToPage(1);
-        break;
-    case Qt::Key_End:
-        goToPage(m_count);
-        break;
-    case Qt::Key_F3:
-        emit findNextRequested();
-        break;
-    case Qt::Key_P:
-    case Qt::Key_S:
-    case Qt::Key_O:
-    case Qt::Key_F:
-        if (!ctrl) {
-            QAbstractScrollArea::keyPressEvent(event);
-            return;
-        }
-        if (event->key() == Qt::Key_P)
-            emit printRequested();
-        else if (event->key() == Qt::Key_S)
-            emit saveRequested();
-        else if (event->key() == Qt::Key_O)
-            emit openRequested();
-        else
-            emit findRequested();
+        scrollBy(kArrowStep, 0);
         break;
     default:
         QAbstractScrollArea::keyPressEvent(event);

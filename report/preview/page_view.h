@@ -41,16 +41,12 @@ public:
     // The page under a point of the viewport, from 1; 0 when none.
     int pageAt(const QPoint &viewportPoint) const;
 
-    // Keys of the page area are handled; Ctrl+P/S/O/F and F3 become signals, so the window
-    // decides whether they apply.
+    // Scrolls the pages by pixels of the screen.
+    void scrollBy(int dx, int dy);
+
 signals:
     void currentPageChanged(int page);
     void zoomChanged(double zoom);
-    void printRequested();
-    void saveRequested();
-    void openRequested();
-    void findRequested();
-    void findNextRequested();
     void fullScreenToggled();
     void pageClicked(int page, QPointF unitsInPage);
 
@@ -67,7 +63,6 @@ private:
     void applyZoomMode();
     QSizeF pagePixels(int index) const;
     int availableWidth() const;
-    void scrollBy(int dx, int dy);
 
     const zreport::PreparedReport *m_report = nullptr;
     int m_count = 0;

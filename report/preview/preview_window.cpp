@@ -32,6 +32,7 @@ namespace zpreview {
 namespace {
 
 constexpr double kThumbnailZoom = 0.1;
+constexpr int kPageStep = 300; // pixels scrolled by Page Up and Page Down
 
 } // namespace
 
@@ -92,28 +93,14 @@ PreviewWindow::PreviewWindow(const zreport::TfrxReport &report, const zreport::D
     // The thumbnails frame the page that is current in the page area.
     connect(m_view, &PageView::currentPageChanged, m_thumbnails, &PageView::goToPage);
     connect(m_view, &PageView::zoomChanged, this, &PreviewWindow::showZoom);
-    // Ctrl+P, Ctrl+S, Ctrl+O and Ctrl+F act only when their buttons are shown.
-    const auto whenShown = [this](QAction *action, void (PreviewWindow::*command)()) {
-        return [this, action, command] {
-            if (action->isVisible() && action->isEnabled())
-                (this->*command)();
-        };
-    };
-    connect(m_view, &PageView::printRequested, this,
-            whenShown(m_toolBar->print, &PreviewWindow::print));
-    connect(m_view, &PageView::saveRequested, this,
-            whenShown(m_toolBar->save, &PreviewWindow::saveFile));
-    connect(m_view, &PageView::openRequested, this,
-            whenShown(m_toolBar->open, &PreviewWindow::openFile));
-    connect(m_view, &PageView::findRequested, this,
-            whenShown(m_toolBar->find, &PreviewWindow::find));
     connect(m_view, &PageView::pageClicked, this, &PreviewWindow::pickObject);
-    connect(m_view, &PageView::findNextRequested, this, &PreviewWindow::findNext);
     connect(m_view, &PageView::fullScreenToggled, this, &PreviewWindow::toggleFullScreen);
     connect(m_thumbnails, &PageView::pageClicked, this,
             [this](int page, QPointF) { m_view->goToPage(page); });
-    auto *fullScreenKey = new QShortcut(QKeySequence(Qt::Key_F11), this);
-    connect(fullScreenKey, &QShortcut::activated, this, &PreviewWindow::toggleFullScreen);
+    addKeys();
+
+    // The keys are meant for the pages, not for the zoom box the tab order would start in.
+    m_view->setFocus();
 
     m_view->setReport(&m_empty, 0);
     m_view->setZoom(report.previewOptions.zoom);
@@ -171,6 +158,33 @@ void PreviewWindow::connectToolBar()
         updateStatus();
     });
     connect(m_toolBar->close, &QAction::triggered, this, &PreviewWindow::closeOrCancel);
+}
+
+void PreviewWindow::addKeys()
+{
+    // Window-wide, so that they act wherever the focus is; a command whose button the report
+    // hides has no key either.
+    const auto addKey = [this](QKeySequence key, QAction *button, auto command) {
+        auto *shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [button, command] {
+            if (!button || (button->isVisible() && button->isEnabled()))
+                command();
+        });
+    };
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_P), m_toolBar->print, [this] { print(); });
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_S), m_toolBar->save, [this] { saveFile(); });
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_O), m_toolBar->open, [this] { openFile(); });
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_F), m_toolBar->find, [this] { find(); });
+    addKey(QKeySequence(Qt::Key_F3), m_toolBar->find, [this] { findNext(); });
+    addKey(QKeySequence(Qt::Key_F11), nullptr, [this] { toggleFullScreen(); });
+    addKey(QKeySequence(Qt::Key_PageUp), nullptr, [this] { m_view->scrollBy(0, -kPageStep); });
+    addKey(QKeySequence(Qt::Key_PageDown), nullptr, [this] { m_view->scrollBy(0, kPageStep); });
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_PageUp), nullptr,
+           [this] { m_view->goToPage(m_view->currentPage() - 1); });
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_PageDown), nullptr,
+           [this] { m_view->goToPage(m_view->currentPage() + 1); });
+    addKey(QKeySequence(Qt::Key_Home), nullptr, [this] { m_view->goToPage(1); });
+    addKey(QKeySequence(Qt::Key_End), nullptr, [this] { m_view->goToPage(m_view->pageCount()); });
 }
 
 void PreviewWindow::pickObject(int page, QPointF unitsInPage)

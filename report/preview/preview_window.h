@@ -60,6 +60,7 @@ protected:
 
 private:
     void connectToolBar();
+    void addKeys();
     void pickObject(int page, QPointF unitsInPage);
     void setRunning(bool running);
     void onProgress(int pagesSoFar);

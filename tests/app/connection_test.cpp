@@ -496,29 +496,72 @@ TEST_F(StartupOffer, CancelInTheWindowEndsTheProgram)
     EXPECT_TRUE(database::savedLocation(programSettings()).isEmpty());
 }
 
-// A server named on the command line with no user known: the window, open on that server,
-// takes the user and password.
-TEST_F(StartupOffer, AServerWithNoUserIsCompletedInTheWindow)
+// A server named on the command line whose user or password is not known: the window opens at
+// once on that server, with no error before it, and takes what is missing.
+TEST_F(StartupOffer, AServerWithoutItsLoginOpensTheWindowOnItStraightAway)
 {
     const ServerDatabase server(TempDatabase::Demo);
     SKIP_WITHOUT_SERVER(server);
     const database::Credentials user = ServerDatabase::testUser();
     options.databasePath = server.location();
-    prompts.expectError(kConnectionErrorText +
-                            QStringLiteral("\nДля базы данных на сервере %1 нужны имя "
-                                           "пользователя и пароль.")
-                                .arg(server.location()),
+    const struct {
+        const char *what;
+        bool userKept; // the password question is then cancelled
+        const char *typedFirst;
+    } cases[] = {
+        {"no user kept", false, "edUser"},
+        {"password not given", true, "edPassword"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        forgetSettings();
+        keyring.kept.clear();
+        if (c.userKept) {
+            QSettings settings = programSettings();
+            database::saveLocation(settings, server.location(), user.user);
+            prompts.expectPassword(QStringLiteral("Пароль пользователя %1 для базы данных %2:")
+                                       .arg(user.user, server.location()),
+                                   std::nullopt);
+        }
+        shownDocuments.clear();
+        options.runDialog = answeredWith([&](QDialog &dialog) {
+            EXPECT_TRUE(child<QRadioButton>(dialog, "rbServer")->isChecked());
+            EXPECT_EQ(child<QLineEdit>(dialog, "edHost")->text(), ServerDatabase::host());
+            EXPECT_EQ(child<QLineEdit>(dialog, "edServerPath")->text(), server.path());
+            EXPECT_EQ(child<QLineEdit>(dialog, "edUser")->text(),
+                      c.userKept ? user.user : QString());
+            EXPECT_EQ(dialog.focusWidget(), child<QLineEdit>(dialog, c.typedFirst));
+            typeInto(dialog, "edUser", user.user);
+            typeInto(dialog, "edPassword", user.password);
+        });
+        EXPECT_EQ(runZarnik(options), 0);
+        prompts.verify();
+        EXPECT_FALSE(shownDocuments.isEmpty());
+        EXPECT_EQ(database::savedUser(programSettings()), user.user);
+    }
+}
+
+// Asking cannot mend a server that does not answer: the start says so before any window.
+TEST_F(StartupOffer, AServerThatDoesNotAnswerIsStillTheStartupError)
+{
+    const QString location = QStringLiteral("127.0.0.1/1:/srv/zarnik/ZNDB1.2.GDB");
+    QSettings settings = programSettings();
+    database::saveLocation(settings, location, QStringLiteral("MANAGER"));
+    keyring.kept[passwordKey(location, QStringLiteral("MANAGER"))] = QStringLiteral("secret");
+    options.databasePath = location;
+    prompts.expectError(kConnectionErrorText + QStringLiteral("\nБаза данных %1: сервер "
+                                                              "недоступен: проверьте имя "
+                                                              "компьютера, порт, сеть и то, что "
+                                                              "сервер Firebird запущен.")
+                                                   .arg(location),
                         QStringLiteral("Error"));
-    prompts.expectConfirm(QStringLiteral("Выбрать другую базу данных?"), true);
-    options.runDialog = answeredWith([&](QDialog &dialog) {
-        EXPECT_TRUE(child<QRadioButton>(dialog, "rbServer")->isChecked());
-        EXPECT_EQ(child<QLineEdit>(dialog, "edServerPath")->text(), server.path());
-        typeInto(dialog, "edUser", user.user);
-        typeInto(dialog, "edPassword", user.password);
-    });
+    prompts.expectConfirm(QStringLiteral("Выбрать другую базу данных?"), false);
+    options.runDialog = [](QDialog &) {
+        ADD_FAILURE() << "no window before the error";
+        return int(QDialog::Rejected);
+    };
     EXPECT_EQ(runZarnik(options), 0);
-    EXPECT_FALSE(shownDocuments.isEmpty());
-    EXPECT_EQ(database::savedUser(programSettings()), user.user);
+    EXPECT_TRUE(shownDocuments.isEmpty());
 }
 
 // A server kept in the settings: its password comes from the keyring, else it is asked.

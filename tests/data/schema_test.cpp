@@ -149,6 +149,15 @@ TEST(InitDb, DemoHoldsDocumentsWithLinesAndAnArchivedOne)
                                     "from DETAILDOCS l where l.KODDOCS = d.KOD)"))[0][0]
                   .toInt(),
               0);
+    // A sender and recipients to try the sending with, on a domain that receives no mail.
+    EXPECT_EQ(
+        a.rows(QStringLiteral("select ADDRESS from EMAILS where OWNER = 'own'"))[0][0].toString(),
+        QStringLiteral("info@example.kz"));
+    EXPECT_EQ(a.rows(QStringLiteral("select count(*) from EMAILS e join CLIENTS c on e.OWNER = "
+                                    "cast(c.KOD as varchar(32)) where e.ADDRESS like "
+                                    "'%@example.kz'"))[0][0]
+                  .toInt(),
+              2);
 }
 
 TEST(InitDb, UnusableArgumentsGiveTheUsage)

@@ -50,6 +50,7 @@ struct ScriptedUser {
     QString saveName;
     QString openName;
     QStringList dialogTitles;
+    QStringList fileAsks; // the captions of the file name questions
 
     zpreview::PreviewHooks hooks()
     {
@@ -66,10 +67,15 @@ struct ScriptedUser {
             messages << text;
             captions << caption;
         };
-        h.saveFileName = [this](QWidget *, const QString &, const QString &, const QString &) {
+        h.saveFileName = [this](QWidget *, const QString &caption, const QString &,
+                                const QString &) {
+            fileAsks << caption;
             return saveName;
         };
-        h.openFileName = [this](QWidget *, const QString &, const QString &) { return openName; };
+        h.openFileName = [this](QWidget *, const QString &caption, const QString &) {
+            fileAsks << caption;
+            return openName;
+        };
         return h;
     }
 };

@@ -4,6 +4,7 @@
 #include "report/preview/find_dialog.h"
 #include "report/preview/page_editor_dialog.h"
 #include "report/preview/page_settings_dialog.h"
+#include "report/preview/printers.h"
 #include "report/preview/show_report.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -37,6 +39,13 @@ struct Preview {
     }
     QString status() { return child<QLabel>(&window, "pageStatus")->text(); }
     void trigger(const char *action) { child<QAction>(&window, action)->trigger(); }
+    // The window's keys reach it only while it is the active window, as on the desktop.
+    void showActive()
+    {
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
 
     ScriptedUser user;
     std::unique_ptr<zreport::TfrxReport> report;
@@ -72,6 +81,106 @@ TEST(ShowReport, OpensTheMaximisedModalPreviewAndBuildsThePagesInIt)
     EXPECT_TRUE(modal);
     EXPECT_TRUE(sawPages);
     EXPECT_TRUE(user.messages.isEmpty());
+}
+
+TEST(ShowReport, CtrlPPressedAsSoonAsThePagesAreThereBringsThePrintDialog)
+{
+    auto report = reportFromXml(rowsReportXml());
+    auto source = rows(60);
+    ScriptedUser user;
+    zpreview::Printers::instance().setForTesting({{"Office", ""}}, "Office");
+    const auto resetPrinters = qScopeGuard([] { zpreview::Printers::instance().reset(); });
+    QString focused;
+    std::function<void()> watch = [&] {
+        auto *window = qobject_cast<PreviewWindow *>(QApplication::activeModalWidget());
+        if (!window || window->isRunning() || window->prepared().pageCount() == 0) {
+            QTimer::singleShot(10, watch);
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        // Nothing clicked first: the key goes wherever the window put the focus.
+        QWidget *focus = QApplication::focusWidget();
+        focused = focus ? focus->objectName() : QStringLiteral("(none)");
+        QTest::keyClick(focus ? focus : window, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_Escape);
+    };
+    QTimer::singleShot(0, watch);
+    zpreview::showReport(*report, {{"src", source.get()}}, user.hooks());
+    EXPECT_EQ(focused, "pageView");
+    EXPECT_EQ(user.dialogTitles, QStringList{"Печать"});
+    EXPECT_TRUE(user.messages.isEmpty()) << user.messages.join("; ").toStdString();
+}
+
+TEST(PreviewWindow, KeysActWhereverTheFocusIsAndOnlyWithTheirButtons)
+{
+    // From page 2 of a report of several pages, with the focus in a box of the tool bar or on
+    // the pages.
+    struct Case {
+        const char *what;
+        QKeyCombination key;
+        const char *focus;
+        const char *hiddenButton; // removed from the preview options
+        QStringList asked;        // dialogs and file names asked for
+        int page;
+        int scrolled;
+    };
+    const Case cases[] = {
+        {"print from the zoom box", Qt::CTRL | Qt::Key_P, "zoomCombo", "", {"Печать"}, 2, 0},
+        {"print hidden", Qt::CTRL | Qt::Key_P, "pageView", "pbPrint", {}, 2, 0},
+        {"save from the page number",
+         Qt::CTRL | Qt::Key_S,
+         "pageNumberEdit",
+         "",
+         {"Сохранить"},
+         2,
+         0},
+        {"save hidden", Qt::CTRL | Qt::Key_S, "zoomCombo", "pbSave", {}, 2, 0},
+        {"open from the zoom box", Qt::CTRL | Qt::Key_O, "zoomCombo", "", {"Открыть"}, 2, 0},
+        {"open hidden", Qt::CTRL | Qt::Key_O, "pageView", "pbLoad", {}, 2, 0},
+        {"find from the zoom box", Qt::CTRL | Qt::Key_F, "zoomCombo", "", {"Искать текст"}, 2, 0},
+        {"find hidden", Qt::CTRL | Qt::Key_F, "zoomCombo", "pbFind", {}, 2, 0},
+        {"scroll down from the zoom box",
+         Qt::NoModifier | Qt::Key_PageDown,
+         "zoomCombo",
+         "",
+         {},
+         2,
+         300},
+        {"next page from the zoom box", Qt::CTRL | Qt::Key_PageDown, "zoomCombo", "", {}, 3, -1},
+        {"previous page", Qt::CTRL | Qt::Key_PageUp, "pageNumberEdit", "", {}, 1, -1},
+        {"last page", Qt::NoModifier | Qt::Key_End, "pageView", "", {}, -1, -1},
+        {"first page", Qt::NoModifier | Qt::Key_Home, "pageView", "", {}, 1, -1},
+    };
+    zpreview::Printers::instance().setForTesting({{"Office", ""}}, "Office");
+    const auto resetPrinters = qScopeGuard([] { zpreview::Printers::instance().reset(); });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto report = reportFromXml(rowsReportXml());
+        report->previewOptions.buttons.removeAll(QString::fromLatin1(c.hiddenButton));
+        auto source = rows(120);
+        ScriptedUser user;
+        PreviewWindow window(*report, {{"src", source.get()}}, user.hooks());
+        window.resize(1000, 800);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.runReport();
+        PageView *view = window.pageView();
+        view->setZoom(1.5);
+        view->goToPage(2);
+        const int scrollBefore = view->verticalScrollBar()->value();
+        ASSERT_GE(view->verticalScrollBar()->maximum() - scrollBefore, 300);
+        QWidget *focus = child<QWidget>(&window, c.focus);
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+
+        QTest::keyClick(focus, c.key.key(), c.key.keyboardModifiers());
+        EXPECT_EQ(user.dialogTitles + user.fileAsks, c.asked);
+        EXPECT_EQ(window.currentPage(), c.page == -1 ? view->pageCount() : c.page);
+        if (c.scrolled >= 0) {
+            EXPECT_EQ(view->verticalScrollBar()->value() - scrollBefore, c.scrolled);
+        }
+    }
 }
 
 TEST(PreviewWindow, ShowsPagesAndGoesToTypedPageWithinRange)
@@ -324,6 +433,7 @@ TEST(PreviewWindow, ButtonsAndSeparatorsFollowThePreviewOptions)
 TEST(PreviewWindow, FindsTextPageByPageAndContinuesWithF3)
 {
     Preview preview(rowsReportXml(), 60);
+    preview.showActive();
     preview.window.runReport();
     const auto find = [&](const QString &text, bool fromStart, bool caseSensitive) {
         preview.user.dialogs.push_back([=](QDialog &dialog) {
