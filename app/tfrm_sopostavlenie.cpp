@@ -129,7 +129,8 @@ std::optional<OperationChoice> TfrmSopostavlenie::shownChoice()
             return std::nullopt;
         }
         if (*amount != 0)
-            choice.shares.push_back({m_documents[size_t(row)].kod, *amount});
+            choice.shares.push_back(
+                {m_documents[size_t(row)].kod, *amount, m_documents[size_t(row)].invoiceNumber});
     }
     return choice;
 }

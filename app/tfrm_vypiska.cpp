@@ -3,6 +3,7 @@
 #include "tfrm_sopostavlenie.h"
 
 #include "core/work_session.h"
+#include "data/money.h"
 #include "data/tdm.h"
 #include "statements/open_documents.h"
 #include "statements/statement_checks.h"
@@ -146,10 +147,28 @@ bool TfrmVypiska::loadFile(const QString &path)
 
 QString TfrmVypiska::matchText(const PlannedOperation &planned) const
 {
+    const QLocale locale;
+    const auto amount = [&](double value) { return locale.toString(value, 'f', 2); };
+    const auto sharesText = [&](const std::vector<DocumentShare> &shares, double advance) {
+        const bool several = shares.size() > 1 || advance > 0;
+        QStringList parts;
+        for (const DocumentShare &share : shares)
+            parts << QStringLiteral("счет № %1").arg(share.invoiceNumber) +
+                         (several ? QStringLiteral(": ") + amount(share.amount) : QString());
+        if (advance > 0)
+            parts << QStringLiteral("аванс: ") + amount(advance);
+        return parts.join(QStringLiteral("; "));
+    };
     if (planned.alreadyImported)
         return QStringLiteral("уже загружено");
-    if (planned.match.document)
-        return QStringLiteral("счет № %1").arg(planned.match.invoiceNumber);
+    if (planned.refund)
+        return QStringLiteral("возврат клиенту");
+    if (planned.awaitsWordOnTyped())
+        return QStringLiteral("возможно, уже внесено вручную: ") + typedText(*planned.typed);
+    if (planned.typed && *planned.sameAsTyped)
+        return QStringLiteral("внесено вручную, не записывать");
+    if (planned.match.matched())
+        return sharesText(planned.match.shares, planned.match.advance);
     switch (planned.choice.kind) {
     case OperationChoice::Kind::Leave:
         return QStringLiteral("не сопоставлено");
@@ -160,18 +179,11 @@ QString TfrmVypiska::matchText(const PlannedOperation &planned) const
     case OperationChoice::Kind::Documents:
         break;
     }
-    QStringList parts;
-    const QLocale locale;
-    const std::vector<OpenDocument> documents =
-        m_plan->matcher.documentsOf(planned.operation.payer.biniin);
-    for (const DocumentShare &share : planned.choice.shares) {
-        const auto d = std::find_if(documents.begin(), documents.end(),
-                                    [&](const OpenDocument &o) { return o.kod == share.document; });
-        parts << QStringLiteral("счет № %1: %2")
-                     .arg(d == documents.end() ? share.document : d->invoiceNumber)
-                     .arg(locale.toString(share.amount, 'f', 2));
-    }
-    return parts.join(QStringLiteral("; "));
+    double shared = 0;
+    for (const DocumentShare &share : planned.choice.shares)
+        shared += share.amount;
+    return sharesText(planned.choice.shares,
+                      std::max(0.0, roundMoney(planned.operation.amount - shared)));
 }
 
 void TfrmVypiska::fillGrid()
@@ -183,13 +195,19 @@ void TfrmVypiska::fillGrid()
     for (int row = 0; row < m_grid->rowCount(); ++row) {
         const PlannedOperation &planned = m_plan->operations[size_t(row)];
         const StatementOperation &op = planned.operation;
-        const QStringList texts = {
-            day(op.paymentDate()), op.number,       locale.toString(op.amount, 'f', 2),
-            op.payer.name,         op.payer.biniin, op.purpose,
-            matchText(planned)};
-        const bool waiting = !planned.alreadyImported && !planned.match.document &&
-                             planned.choice.kind == OperationChoice::Kind::Leave;
-        anythingToLoad = anythingToLoad || (!planned.alreadyImported && !waiting);
+        const QStringList texts = {day(op.paymentDate()),
+                                   op.number,
+                                   locale.toString(op.amount, 'f', 2),
+                                   planned.client().name,
+                                   planned.client().biniin,
+                                   op.purpose,
+                                   matchText(planned)};
+        const bool waiting =
+            !planned.alreadyImported && !planned.refund &&
+            (planned.awaitsWordOnTyped() ||
+             (!planned.match.matched() && planned.choice.kind == OperationChoice::Kind::Leave));
+        anythingToLoad =
+            anythingToLoad || (!planned.alreadyImported && (!waiting || planned.typed));
         for (int column = 0; column < ColumnCount; ++column) {
             auto *item = new QTableWidgetItem(texts[column]);
             if (column == Amount)
@@ -211,33 +229,69 @@ void TfrmVypiska::btnSopostavlenieClick()
     const int row = m_grid->currentRow();
     if (!m_plan || row < 0 || row >= int(m_plan->operations.size()))
         return;
-    PlannedOperation &planned = m_plan->operations[size_t(row)];
+    const PlannedOperation &planned = m_plan->operations[size_t(row)];
     if (planned.alreadyImported) {
         m_prompts.inform(this, QStringLiteral("Эта операция уже загружена"));
         return;
     }
-    if (planned.match.document) {
-        m_prompts.inform(this, QStringLiteral("Операция сопоставлена со счетом № %1")
-                                   .arg(planned.match.invoiceNumber));
+    if (planned.refund) {
+        m_prompts.inform(this, QStringLiteral("Возврат денег клиенту уменьшает его аванс"));
         return;
     }
-    TfrmSopostavlenie dialog(planned, m_plan->matcher.documentsOf(planned.operation.payer.biniin),
-                             m_prompts, this);
+    if (planned.match.matched()) {
+        m_prompts.inform(this, QStringLiteral("Операция сопоставлена: %1").arg(matchText(planned)));
+        return;
+    }
+    TfrmSopostavlenie dialog(planned, documentsFor(*m_plan, size_t(row)), m_prompts, this);
     if (m_runDialog(dialog) != QDialog::Accepted)
         return;
-    planned.choice = dialog.choice();
+    setChoice(*m_plan, size_t(row), dialog.choice());
     fillGrid();
+}
+
+QString TfrmVypiska::typedText(const TypedBankPayment &typed) const
+{
+    return QStringLiteral("оплата %1 от %2 по счету № %3")
+        .arg(QLocale().toString(typed.amount, 'f', 2), day(typed.date))
+        .arg(typed.invoiceNumber);
+}
+
+void TfrmVypiska::askAboutTypedPayments()
+{
+    const QLocale locale;
+    for (PlannedOperation &planned : m_plan->operations) {
+        if (planned.alreadyImported || !planned.awaitsWordOnTyped())
+            continue;
+        const StatementOperation &op = planned.operation;
+        planned.sameAsTyped = m_prompts.confirm(
+            this, QStringLiteral("Платежное поручение № %1 от %2 на сумму %3 (%4): %5 уже "
+                                 "внесена вручную. Это те же деньги?\n"
+                                 "«Да» — не записывать их второй раз; «Нет» — записать и эту "
+                                 "оплату.")
+                      .arg(op.number, day(op.documentDate), locale.toString(op.amount, 'f', 2),
+                           op.payer.name, typedText(*planned.typed)));
+    }
 }
 
 void TfrmVypiska::btnZagruzitClick()
 {
+    askAboutTypedPayments();
     const ImportCounts counts = recordImport(m_session.dm().TsnRW, m_plan->operations);
     m_session.refresh();
-    m_prompts.inform(this, QStringLiteral("Загружено операций: %1. Без сопоставления: %2. "
-                                          "Были загружены раньше: %3.")
-                               .arg(counts.recorded)
-                               .arg(counts.unmatched)
-                               .arg(counts.alreadyImported));
+    QString text = QStringLiteral("Загружено операций: %1. Без сопоставления: %2. "
+                                  "Были загружены раньше: %3.")
+                       .arg(counts.recorded)
+                       .arg(counts.unmatched)
+                       .arg(counts.alreadyImported);
+    QStringList meanwhile;
+    for (const std::size_t index : counts.loadedMeanwhile) {
+        const StatementOperation &op = m_plan->operations[index].operation;
+        meanwhile << QStringLiteral("№ %1 от %2").arg(op.number, day(op.documentDate));
+    }
+    if (!meanwhile.isEmpty())
+        text += QStringLiteral("\nУже загружены с другого компьютера: %1.")
+                    .arg(meanwhile.join(QStringLiteral(", ")));
+    m_prompts.inform(this, text);
     FbTransaction &transaction = m_session.dm().TsnRW;
     if (!transaction.isActive())
         transaction.start();

@@ -13,9 +13,10 @@ class QPushButton;
 class QTableWidget;
 class WorkSession;
 
-// "Выписка банка": a bank statement's incoming operations with what each pays, checked against
-// the statement's own totals; the unmatched are highlighted and decided with "Сопоставление";
-// "Загрузить" records all of it in one step.
+// "Выписка банка": a bank statement's incoming operations and refunds to clients with what
+// each pays, checked against the statement's own totals; the unmatched, and those whose money
+// was probably typed in by hand already, are highlighted. The unmatched are decided with
+// "Сопоставление"; "Загрузить" asks about the typed ones, then records all of it in one step.
 class TfrmVypiska : public QDialog {
 public:
     TfrmVypiska(WorkSession &session, PromptService &prompts, DialogRunner runDialog = execDialog,
@@ -30,6 +31,10 @@ private:
     void btnZagruzitClick();
     void fillGrid();
     QString matchText(const PlannedOperation &planned) const;
+    QString typedText(const TypedBankPayment &typed) const;
+    // Asks, for each operation whose amount was typed in by hand already, whether it is the
+    // same money.
+    void askAboutTypedPayments();
 
     WorkSession &m_session;
     PromptService &m_prompts;

@@ -28,15 +28,41 @@ void printError(const QString &text)
     std::fprintf(stderr, "%s: %s\n", kName, text.toUtf8().constData());
 }
 
+QString money(double amount)
+{
+    return QString::number(amount, 'f', 2);
+}
+
 QString matchText(const PlannedOperation &planned)
 {
     if (planned.alreadyImported)
         return QStringLiteral("уже загружено");
-    if (!planned.match.document)
+    if (planned.refund)
+        return QStringLiteral("возврат клиенту");
+    if (const auto &typed = planned.typed)
+        return QStringLiteral("не записано: возможно, та же оплата, что внесена вручную "
+                              "(документ %1, счет № %2, %3 от %4)")
+            .arg(typed->document)
+            .arg(typed->invoiceNumber)
+            .arg(money(typed->amount), typed->date.toString(QStringLiteral("dd.MM.yyyy")));
+    if (!planned.match.matched())
         return QStringLiteral("не сопоставлено");
-    return QStringLiteral("документ %1, счет № %2")
-        .arg(planned.match.document)
-        .arg(planned.match.invoiceNumber);
+    const bool several = planned.match.shares.size() > 1 || planned.match.advance > 0;
+    QStringList parts;
+    for (const DocumentShare &share : planned.match.shares)
+        parts << QStringLiteral("документ %1, счет № %2")
+                         .arg(share.document)
+                         .arg(share.invoiceNumber) +
+                     (several ? QStringLiteral(": ") + money(share.amount) : QString());
+    if (planned.match.advance > 0)
+        parts << QStringLiteral("аванс: ") + money(planned.match.advance);
+    return parts.join(QStringLiteral("; "));
+}
+
+QString operationText(const StatementOperation &op)
+{
+    return QStringLiteral("№ %1 от %2 на %3")
+        .arg(op.number, op.documentDate.toString(QStringLiteral("dd.MM.yyyy")), money(op.amount));
 }
 
 } // namespace
@@ -46,13 +72,17 @@ int runImportStatement(const QStringList &args)
     CommandLine line(
         QStringLiteral("import-statement"),
         QStringLiteral("FILE --db LOCATION [--user NAME --password WORD] [--dry-run]"),
-        QStringLiteral("Reads a bank statement (the 1CClientBankExchange text) and prints each "
-                       "incoming operation, TAB-separated: date, number, amount, payer's BIN/IIN "
-                       "and name, and what it pays (\"документ KOD, счет № N\", \"не "
-                       "сопоставлено\" or \"уже загружено\"). Records the matched ones in one "
-                       "step, all or none, unless --dry-run; the unmatched are left for the "
-                       "window \"Выписка банка...\". A statement of an account not in the "
-                       "requisites, or a faulty one, is refused with exit code 1."));
+        QStringLiteral(
+            "Reads a bank statement (the 1CClientBankExchange text) and prints each "
+            "incoming operation and each refund to a client, TAB-separated: date, "
+            "number, amount, the client's BIN/IIN and name, and what it pays (\"документ "
+            "KOD, счет № N\", several with their amounts and the advance left, "
+            "\"возврат клиенту\", \"не сопоставлено\" or \"уже загружено\"). "
+            "Records them in one step, all or none, unless --dry-run; the unmatched, "
+            "and those whose amount was already typed in by hand as a bank payment of "
+            "the same document within a few days, are left for the window "
+            "\"Выписка банка...\". A statement of an account not in the "
+            "requisites, or a faulty one, is refused with exit code 1."));
     const QCommandLineOption dbOption({QStringLiteral("database"), QStringLiteral("db")},
                                       QStringLiteral("The database, a file or on a server."),
                                       QStringLiteral("LOCATION"));
@@ -102,8 +132,8 @@ int runImportStatement(const QStringList &args)
         for (const PlannedOperation &planned : plan.operations) {
             const StatementOperation &op = planned.operation;
             printLine(QStringList{op.paymentDate().toString(QStringLiteral("dd.MM.yyyy")),
-                                  op.number, QString::number(op.amount, 'f', 2), op.payer.biniin,
-                                  op.payer.name, matchText(planned)}
+                                  op.number, money(op.amount), planned.client().biniin,
+                                  planned.client().name, matchText(planned)}
                           .join(QLatin1Char('\t')));
         }
         if (line.parser().isSet(dryRunOption)) {
@@ -112,10 +142,17 @@ int runImportStatement(const QStringList &args)
         }
         const ImportCounts counts = recordImport(dm.TsnRW, plan.operations);
         dm.TsnRW.commit();
+        for (const std::size_t index : counts.loadedMeanwhile)
+            printError(QStringLiteral("уже загружено с другого компьютера: %1")
+                           .arg(operationText(plan.operations[index].operation)));
         printError(QStringLiteral("записано %1, не сопоставлено %2, уже загружено %3")
                        .arg(counts.recorded)
                        .arg(counts.unmatched)
                        .arg(counts.alreadyImported));
+        if (counts.typedBefore > 0)
+            printError(QStringLiteral("не записано %1: та же сумма уже внесена вручную; "
+                                      "решите в окне \"Выписка банка...\"")
+                           .arg(counts.typedBefore));
         return 0;
     } catch (const DbError &e) {
         printError(e.message() + QStringLiteral("; ничего не записано"));

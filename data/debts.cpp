@@ -184,12 +184,15 @@ Debts clientDebts(FbTransaction &transaction, QDate at)
         }
     }
 
-    // A payer known only from the bank is named as its payment order names it.
+    // A payer known only from the bank is named as its payment order names it. Money sent back
+    // to the client (STATE 3) is off its advance.
     FbStatement advances(transaction);
     advances.prepare(QStringLiteral(
-        "select O.PAYER_NAME, O.PAYER_BIN, O.AMOUNT - coalesce((select sum(P.AMOUNT) "
-        "from PAYMENTS P where P.OPERATION = O.KOD and P.DATAOPL <= :NA), 0) "
-        "from BANK_OPERATIONS O where O.STATE = 1 and coalesce(O.DATEOPER, O.DATEDOC) <= :NA"));
+        "select O.PAYER_NAME, O.PAYER_BIN, case when O.STATE = 3 then -O.AMOUNT else "
+        "O.AMOUNT - coalesce((select sum(P.AMOUNT) "
+        "from PAYMENTS P where P.OPERATION = O.KOD and P.DATAOPL <= :NA), 0) end "
+        "from BANK_OPERATIONS O where O.STATE in (1, 3) "
+        "and coalesce(O.DATEOPER, O.DATEDOC) <= :NA"));
     advances.setParameter(QString::fromLatin1(payment_sql::kDateParameter), datetime::make(at));
     advances.execute();
     const std::vector<int> advanceTarget{0, 1, 2};

@@ -35,18 +35,19 @@ const struct {
      {"CREATE TABLE DUEDATES (KODDOCS INTEGER NOT NULL PRIMARY KEY, SROK DATE NOT NULL)"}},
     {"SETTINGS",
      {"CREATE TABLE SETTINGS (NAME VARCHAR(32) NOT NULL PRIMARY KEY, VAL VARCHAR(256))"}},
-    // One row per incoming operation of a bank statement that was recorded: its payments point
-    // to it, and its key (account, date, number, amount) keeps a statement loaded twice from
-    // counting twice. STATE: 0 paid documents, 1 left on account of the payer (an advance: what
-    // its payments do not take), 2 ignored.
+    // One row per operation of a bank statement that was recorded: an incoming one, or money
+    // sent back to a client. Its payments point to it, and its identity (the index below) keeps
+    // a statement loaded twice from counting twice. PAYER_*: the client's side, the payer of
+    // money in, the receiver of money sent back. STATE: 0 paid documents, 1 left on account of
+    // the payer (an advance: what its payments do not take), 2 ignored, 3 sent back to the
+    // client (off its advance).
     {"BANK_OPERATIONS",
      {"RECREATE SEQUENCE BANK_OPERATIONS_KOD_GEN",
       "CREATE TABLE BANK_OPERATIONS (KOD INTEGER NOT NULL PRIMARY KEY, "
       "ACCOUNT VARCHAR(34) NOT NULL, DATEDOC DATE NOT NULL, NUMBER VARCHAR(32) NOT NULL, "
       "AMOUNT DOUBLE PRECISION NOT NULL, DATEOPER DATE, PAYER_NAME VARCHAR(256), "
       "PAYER_BIN VARCHAR(12), PAYER_IIK VARCHAR(34), PURPOSE VARCHAR(1024), "
-      "STATE SMALLINT NOT NULL, "
-      "CONSTRAINT BANK_OPERATIONS_ONCE UNIQUE (ACCOUNT, DATEDOC, NUMBER, AMOUNT))",
+      "STATE SMALLINT NOT NULL)",
       "CREATE INDEX BANK_OPERATIONS_PAYER ON BANK_OPERATIONS (PAYER_BIN)"}},
     // E-mail addresses, which the original tables have no column for: OWNER is a client's KOD,
     // or "own" for the business (see data/email_addresses.h).
@@ -101,6 +102,29 @@ const struct {
     {"DOC_AMOUNTS", "DATASCH", "DATE"},
     {"DOC_AMOUNTS", "NAMEORG", "VARCHAR(256)"},
     {"DOC_AMOUNTS", "BINIIN", "VARCHAR(256)"},
+};
+
+// Unique indexes added to the program's tables after they were first kept, each after what
+// readies the table for it: made where missing.
+const struct {
+    const char *name;
+    std::vector<const char *> definition;
+} kIndexes[] = {
+    // A bank operation is the payer's: each payer numbers its own payment orders, so two
+    // clients' orders of one number, day and amount are two operations. The engine holds it, so
+    // that two computers loading one statement at once record each operation once. The key of
+    // an older version (without the payer) goes; a payer the bank did not give is stored empty,
+    // as an empty value is one value where a missing one would be none.
+    {"BANK_OPERATIONS_IDENTITY",
+     {"EXECUTE BLOCK AS BEGIN "
+      "IF (EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS "
+      "WHERE RDB$CONSTRAINT_NAME = 'BANK_OPERATIONS_ONCE')) THEN "
+      "EXECUTE STATEMENT 'ALTER TABLE BANK_OPERATIONS DROP CONSTRAINT BANK_OPERATIONS_ONCE'; "
+      "END",
+      "UPDATE BANK_OPERATIONS SET PAYER_BIN = COALESCE(TRIM(PAYER_BIN), ''), "
+      "PAYER_IIK = COALESCE(TRIM(PAYER_IIK), '')",
+      "CREATE UNIQUE INDEX BANK_OPERATIONS_IDENTITY ON BANK_OPERATIONS "
+      "(ACCOUNT, DATEDOC, NUMBER, AMOUNT, PAYER_BIN, PAYER_IIK)"}},
 };
 
 // The triggers that record who changed what with the connection's own user, so that no
@@ -358,6 +382,13 @@ Missing findMissing(FbTransaction &transaction)
                         {QStringLiteral("ALTER TABLE %1 ADD %2 %3")
                              .arg(QLatin1String(column.table), QLatin1String(column.column),
                                   QLatin1String(column.definition))});
+    }
+    for (const auto &index : kIndexes) {
+        if (!rowExists(transaction,
+                       QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
+                       QString::fromLatin1(index.name)))
+            missing.add(QStringLiteral("индекс %1").arg(QLatin1String(index.name)),
+                        texts(index.definition));
     }
     std::vector<std::pair<QString, std::vector<QString>>> triggers{
         {QStringLiteral("DOCS_AUDIT"), docsAuditTrigger()}};

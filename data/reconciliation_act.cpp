@@ -126,15 +126,15 @@ void readPayments(FbTransaction &transaction, const ActClient &client, std::vect
 }
 
 // What the bank left on account of the client: the part of each such operation its payments
-// did not take is paid all the same.
+// did not take is paid all the same. Money sent back to the client is its debit.
 void readAdvances(FbTransaction &transaction, const ActClient &client, std::vector<Dated> &out)
 {
     const ClientMatch match = clientMatch(client, "B.PAYER_BIN", "B.PAYER_NAME");
     FbStatement statement(transaction);
     statement.prepare(QStringLiteral("select B.DATEOPER, B.DATEDOC, B.NUMBER, B.AMOUNT - "
                                      "coalesce((select sum(P.AMOUNT) from PAYMENTS P "
-                                     "where P.OPERATION = B.KOD), 0) "
-                                     "from BANK_OPERATIONS B where B.STATE = 1 and %1 "
+                                     "where P.OPERATION = B.KOD), 0), B.STATE "
+                                     "from BANK_OPERATIONS B where B.STATE in (1, 3) and %1 "
                                      "order by B.DATEDOC, B.KOD")
                           .arg(match.condition));
     statement.setParameter(0, match.value);
@@ -145,11 +145,13 @@ void readAdvances(FbTransaction &transaction, const ActClient &client, std::vect
             continue;
         const QDate documentDate = dateOf(statement.value(1));
         const QDate operationDate = dateOf(statement.value(0));
+        const QString number = statement.value(2).toString().trimmed();
+        const bool refund = statement.value(4).toInt() == 3;
         out.push_back({{operationDate.isValid() ? operationDate : documentDate,
-                        reconciliation::paymentName(int(PaymentKind::Bank),
-                                                    statement.value(2).toString().trimmed(),
-                                                    documentDate, {}),
-                        0, amount},
+                        refund ? reconciliation::refundName(number, documentDate)
+                               : reconciliation::paymentName(int(PaymentKind::Bank), number,
+                                                             documentDate, {}),
+                        refund ? amount : 0, refund ? 0 : amount},
                        1});
     }
 }
@@ -289,6 +291,14 @@ QString paymentName(int kind, const QString &docNumber, QDate docDate, const QSt
         break;
     }
     return note.isEmpty() ? QStringLiteral("Оплата") : QStringLiteral("Оплата (%1)").arg(note);
+}
+
+QString refundName(const QString &docNumber, QDate docDate)
+{
+    const QString head = QStringLiteral("Возврат денежных средств");
+    if (docNumber.isEmpty())
+        return head;
+    return QStringLiteral("%1 (п/п № %2 от %3)").arg(head, docNumber, dateText(docDate));
 }
 
 QString amountText(double amount)

@@ -73,6 +73,9 @@ QString saleName(SaleForm form, qlonglong number, QDate date);
 // What a payment is called in the act; see the definition for the choices.
 QString paymentName(int kind, const QString &docNumber, QDate docDate, const QString &note);
 
+// Money sent back to the client: "Возврат денежных средств (п/п № 31 от 05.01.2024)".
+QString refundName(const QString &docNumber, QDate docDate);
+
 // What the closing balance means by the data of side (our business, or the client in the
 // mirrored half): "По данным ТОО «Зарник» на 31.03.2026 задолженность в пользу ТОО «Зарник»
 // составляет 1500,00 тенге (Одна тысяча пятьсот тенге 00 тиын)", or "... на 31.03.2026

@@ -4,7 +4,8 @@
 
 namespace {
 
-// What stands between a marker and its number: blanks, dots, colons, dashes, "№", "No".
+// What stands between a marker and its number: blanks, dots, colons, dashes, "№", "No". A
+// number after "№" alone, as after "договор" or "контракт", is not an invoice's.
 const QString kGap = QStringLiteral(R"([\s.:#№-]*(?:(?:no|nr|n)[\s.:#№-]*)?$)");
 
 const QRegularExpression &markerBefore()
@@ -12,8 +13,7 @@ const QRegularExpression &markerBefore()
     static const QRegularExpression re(
         QStringLiteral(R"((?:^|[^а-яёәіңғүұқөһa-z])(?:)"
                        R"(сч[а-яё]*(?:[\s.-]*(?:на\s+оплату|фактур[а-яё]*))?)"
-                       R"(|с/ф|с-ф|сч/ф|сф|шот[а-яёәіңғүұқөһ-]*|инвойс[а-я]*|invoice|inv)"
-                       R"(|[#№]))") +
+                       R"(|с/ф|с-ф|сч/ф|сф|шот[а-яёәіңғүұқөһ-]*|инвойс[а-я]*|invoice|inv))") +
             kGap,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return re;

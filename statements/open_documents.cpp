@@ -1,7 +1,9 @@
 #include "open_documents.h"
 
+#include "data/date_time.h"
 #include "data/fb_statement.h"
 #include "data/money.h"
+#include "data/payments.h"
 
 #include <QVariant>
 
@@ -50,7 +52,7 @@ QHash<QString, std::vector<OpenDocument>> openDocumentsOf(FbTransaction &transac
     const QHash<int, double> paid = sumsByDocument(
         transaction, QStringLiteral("select KODDOCS, sum(AMOUNT) from PAYMENTS group by KODDOCS"));
     FbStatement statement(transaction);
-    statement.prepare(QStringLiteral("select KOD, BINIIN, NUMSCH, NUMSCHF from DOCS "
+    statement.prepare(QStringLiteral("select KOD, BINIIN, NUMSCH, NUMSCHF, DATASCH from DOCS "
                                      "where BINIIN is not null"));
     statement.execute();
     while (statement.fetch()) {
@@ -59,14 +61,62 @@ QHash<QString, std::vector<OpenDocument>> openDocumentsOf(FbTransaction &transac
             continue;
         const int kod = statement.value(0).toInt();
         const double due = roundMoney(roundMoney(amounts.value(kod)) - roundMoney(paid.value(kod)));
-        if (due < 0.005)
+        if (due <= 0)
             continue;
-        result[bin].push_back({kod, statement.value(2).toInt(), statement.value(3).toInt(), due});
+        const QVariant date = statement.value(4);
+        result[bin].push_back({kod, statement.value(2).toInt(), statement.value(3).toInt(), due,
+                               date.isNull() ? QDate() : date.toDateTime().date()});
     }
     for (std::vector<OpenDocument> &documents : result)
         std::sort(documents.begin(), documents.end(),
                   [](const OpenDocument &a, const OpenDocument &b) {
                       return std::pair(a.invoiceNumber, a.kod) < std::pair(b.invoiceNumber, b.kod);
                   });
+    return result;
+}
+
+QSet<QString> clientBinIins(FbTransaction &transaction, const QSet<QString> &binIins)
+{
+    QSet<QString> clients;
+    if (binIins.isEmpty())
+        return clients;
+    FbStatement statement(transaction);
+    statement.prepare(QStringLiteral("select BINIIN from CLIENTS where BINIIN is not null union "
+                                     "select BINIIN from DOCS where BINIIN is not null"));
+    statement.execute();
+    while (statement.fetch()) {
+        const QString bin = statement.value(0).toString().trimmed();
+        if (binIins.contains(bin))
+            clients.insert(bin);
+    }
+    return clients;
+}
+
+std::vector<TypedBankPayment> typedBankPayments(FbTransaction &transaction,
+                                                const QSet<QString> &binIins, QDate from, QDate to)
+{
+    std::vector<TypedBankPayment> result;
+    if (binIins.isEmpty() || !from.isValid() || !to.isValid())
+        return result;
+    FbStatement statement(transaction);
+    statement.prepare(QStringLiteral(
+        "select P.KOD, P.KODDOCS, D.NUMSCH, D.NUMSCHF, D.BINIIN, P.DATAOPL, P.AMOUNT "
+        "from PAYMENTS P join DOCS D on D.KOD = P.KODDOCS "
+        "where P.SOURCE = :TYPED and P.KIND = :BANK and P.OPERATION is null "
+        "and P.DATAOPL between :FIRST and :LAST order by P.DATAOPL, P.KOD"));
+    statement.setParameter(0, int(PaymentSource::Typed));
+    statement.setParameter(1, int(PaymentKind::Bank));
+    statement.setParameter(2, datetime::make(from));
+    statement.setParameter(3, datetime::make(to));
+    statement.execute();
+    while (statement.fetch()) {
+        const QString bin = statement.value(4).toString().trimmed();
+        if (!binIins.contains(bin))
+            continue;
+        result.push_back({statement.value(0).toInt(), statement.value(1).toInt(),
+                          statement.value(2).toInt(), statement.value(3).toInt(), bin,
+                          statement.value(5).toDateTime().date(),
+                          roundMoney(statement.value(6).toDouble())});
+    }
     return result;
 }

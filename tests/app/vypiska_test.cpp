@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -43,6 +44,21 @@ QByteArray statementFor(const char *account)
            "ПлательщикБИН_ИИН=150940023457\nПлательщикИИК=KZ12601A861000123456\n"
            "ПолучательИИК=" +
            account + "\nНазначениеПлатежа=предоплата\nКонецДокумента\nКонецФайла\n";
+}
+
+// A statement of the demo's account without totals: each operation from ТОО «Степной Ветер» on
+// 10.03.2026, as number, amount and purpose.
+QByteArray marchStatement(const std::vector<std::array<const char *, 3>> &operations)
+{
+    QByteArray text = "1CClientBankExchange\nВерсияФормата=1.02\nРасчСчет=KZ64722S000001234567\n";
+    for (const auto &[number, amount, purpose] : operations)
+        text += QByteArray("СекцияДокумент=Платежное поручение\nНомерДокумента=") + number +
+                "\nДатаДокумента=10.03.2026\nСумма=" + amount +
+                "\nПлательщикНаименование=ТОО «Степной Ветер»\nПлательщикБИН_ИИН=150940023457\n"
+                "ПлательщикИИК=KZ12601A861000123456\nПолучательИИК=KZ64722S000001234567\n"
+                "НазначениеПлатежа=" +
+                purpose + "\nКонецДокумента\n";
+    return text + "КонецФайла\n";
 }
 
 class Vypiska : public WindowTest {
@@ -127,7 +143,7 @@ TEST_F(Vypiska, ListsMatchesDecidesTheRestAndLoadsOnce)
     click(window, "btnSopostavlenie");
     ASSERT_FALSE(offered.empty());
     const QString chosen = column(window, kMatchColumn)[1];
-    EXPECT_EQ(chosen, QStringLiteral("счет № %1: 600,00").arg(offered.front()));
+    EXPECT_EQ(chosen, QStringLiteral("счет № %1: 600,00; аванс: 400,00").arg(offered.front()));
     EXPECT_FALSE(highlighted(window, 1));
 
     prompts.expectInform(
@@ -178,6 +194,78 @@ TEST_F(Vypiska, IsInTheServiceMenu)
     const QAction *action = menu.findChild<QAction *>(QStringLiteral("actVypiska"));
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), QStringLiteral("Выписка банка..."));
+}
+
+TEST_F(Vypiska, AsksWhetherMoneyTypedInByHandIsTheSame)
+{
+    // Typed in by hand before the statement came: 50,000.00 for invoice 1, 21,000.00 for 5.
+    if (!dm.TsnRW.isActive())
+        dm.TsnRW.start();
+    const int invoice5 = FbStatement::scalar(dm.TsnRW, QStringLiteral("select KOD from DOCS "
+                                                                      "where NUMSCH = 5"))
+                             .toInt();
+    for (const auto &[document, amount] : {std::pair{1, 50000.0}, std::pair{invoice5, 21000.0}}) {
+        Payment typed;
+        typed.document = document;
+        typed.date = QDate(2026, 3, 10);
+        typed.amount = amount;
+        payments::add(dm.TsnRW, typed);
+    }
+    TfrmVypiska window(session, prompts, [](QDialog &) { return int(QDialog::Rejected); });
+    open(window, marchStatement({{"15", "50000", "Оплата по счету № 1"},
+                                 {"16", "21000", "Оплата по счету № 5"}}));
+    const QLocale locale;
+    const auto typedText = [&](double amount, int invoice) {
+        return QStringLiteral("оплата %1 от 10.03.2026 по счету № %2")
+            .arg(locale.toString(amount, 'f', 2))
+            .arg(invoice);
+    };
+    EXPECT_EQ(
+        column(window, kMatchColumn),
+        (QStringList{QStringLiteral("возможно, уже внесено вручную: ") + typedText(50000, 1),
+                     QStringLiteral("возможно, уже внесено вручную: ") + typedText(21000, 5)}));
+    EXPECT_TRUE(highlighted(window, 0));
+    EXPECT_TRUE(highlighted(window, 1));
+
+    const auto question = [&](const char *number, double amount, int invoice) {
+        return QStringLiteral("Платежное поручение № %1 от 10.03.2026 на сумму %2 (ТОО «Степной "
+                              "Ветер»): %3 уже внесена вручную. Это те же деньги?\n"
+                              "«Да» — не записывать их второй раз; «Нет» — записать и эту оплату.")
+            .arg(QLatin1String(number), locale.toString(amount, 'f', 2),
+                 typedText(amount, invoice));
+    };
+    prompts.expectConfirm(question("15", 50000, 1), false);
+    prompts.expectConfirm(question("16", 21000, 5), true);
+    prompts.expectInform(
+        QStringLiteral("Загружено операций: 2. Без сопоставления: 0. Были загружены раньше: 0."));
+    click(window, "btnZagruzit");
+    EXPECT_DOUBLE_EQ(payments::paidAmount(dm.TsnRW, 1), 100000);
+    EXPECT_DOUBLE_EQ(payments::paidAmount(dm.TsnRW, invoice5), 21000);
+    EXPECT_EQ(column(window, kMatchColumn),
+              (QStringList{QStringLiteral("уже загружено"), QStringLiteral("уже загружено")}));
+}
+
+TEST_F(Vypiska, ASplitLowersWhatTheNextOperationIsOfferedOfTheDocument)
+{
+    // Both operations are left to the user; the first gives 600 to the client's first document.
+    QStringList offeredDues;
+    TfrmVypiska window(session, prompts, [&](QDialog &dialog) {
+        auto *grid = child<QTableWidget>(dialog, "dbgrDocs");
+        offeredDues << grid->item(0, 2)->text();
+        if (offeredDues.size() == 1) {
+            grid->item(0, 3)->setText(QStringLiteral("600"));
+            click(dialog, "btnOk");
+        }
+        return dialog.result();
+    });
+    open(window, marchStatement({{"21", "1000", "предоплата"}, {"22", "500", "за услуги"}}));
+    for (int row : {0, 1}) {
+        child<QTableWidget>(window, "dbgrOperacii")->setCurrentCell(row, 0);
+        click(window, "btnSopostavlenie");
+    }
+    const QLocale locale;
+    EXPECT_EQ(offeredDues,
+              (QStringList{locale.toString(172950.0, 'f', 2), locale.toString(172350.0, 'f', 2)}));
 }
 
 } // namespace

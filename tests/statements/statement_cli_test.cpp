@@ -136,4 +136,77 @@ TEST_F(ImportStatementCli, ArgumentsAndMissingFile)
         << missing.err.toStdString();
 }
 
+// A statement of one operation on the demo's account, ТОО «Степной Ветер» on the client's side:
+// its payment, or the money sent back to it.
+QByteArray oneOperation(const char *number, const char *date, const char *amount,
+                        const char *purpose, bool refund = false)
+{
+    const QByteArray ours = "KZ64722S000001234567", theirs = "KZ12601A861000123456";
+    return QByteArray("1CClientBankExchange\nВерсияФормата=1.02\nРасчСчет=") + ours +
+           "\nСекцияДокумент=Платежное поручение\nНомерДокумента=" + number +
+           "\nДатаДокумента=" + date + "\nСумма=" + amount +
+           (refund ? "\nПлательщикИИК=" + ours +
+                         "\nПолучательНаименование=ТОО «Степной Ветер»\n"
+                         "ПолучательБИН_ИИН=150940023457\nПолучательИИК=" +
+                         theirs
+                   : "\nПлательщикНаименование=ТОО «Степной Ветер»\n"
+                     "ПлательщикБИН_ИИН=150940023457\nПлательщикИИК=" +
+                         theirs + "\nПолучательИИК=" + ours) +
+           "\nНазначениеПлатежа=" + purpose + "\nКонецДокумента\nКонецФайла\n";
+}
+
+TEST_F(ImportStatementCli, AnAmountTypedInByHandBeforeIsNotRecordedAgain)
+{
+    const CliRun typed =
+        runCli({QStringLiteral("pay"), QStringLiteral("--db"), db.path(), QStringLiteral("--doc"),
+                QStringLiteral("1"), QStringLiteral("--amount"), QStringLiteral("50000"),
+                QStringLiteral("--date"), QStringLiteral("10.03.2026"), QStringLiteral("--kind"),
+                QStringLiteral("bank")});
+    ASSERT_EQ(typed.exitCode, 0) << typed.err.toStdString();
+    const CliRun imported =
+        import(write(oneOperation("15", "10.03.2026", "50000.00", "Оплата по счету № 1")));
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.out,
+              QStringLiteral("10.03.2026\t15\t50000.00\t150940023457\tТОО «Степной Ветер»\t"
+                             "не записано: возможно, та же оплата, что внесена вручную "
+                             "(документ 1, счет № 1, 50000.00 от 10.03.2026)\n"));
+    EXPECT_EQ(imported.err,
+              QStringLiteral("import-statement: записано 0, не сопоставлено 0, уже загружено 0\n"
+                             "import-statement: не записано 1: та же сумма уже внесена вручную; "
+                             "решите в окне \"Выписка банка...\"\n"));
+    const CliRun debts = runCli({QStringLiteral("debts"), QStringLiteral("--db"), db.path(),
+                                 QStringLiteral("--date"), QStringLiteral("31.12.2026")});
+    EXPECT_TRUE(debts.out.contains(QStringLiteral("ТОО «Степной Ветер»\t150940023457\t193950.00\t"
+                                                  "50000.00\t")))
+        << debts.out.toStdString();
+}
+
+TEST_F(ImportStatementCli, AnOverpaymentIsAnAdvanceThatARefundTakesBack)
+{
+    const auto advance = [&] {
+        const CliRun debts = runCli({QStringLiteral("debts"), QStringLiteral("--db"), db.path(),
+                                     QStringLiteral("--date"), QStringLiteral("31.12.2026")});
+        for (const QString &line : debts.out.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("ТОО «Степной Ветер»\t")))
+                return line.section(QLatin1Char('\t'), -1);
+        }
+        return QString();
+    };
+    const CliRun paid =
+        import(write(oneOperation("418", "02.12.2026", "173950.00", "Оплата по счету № 1")));
+    ASSERT_EQ(paid.exitCode, 0) << paid.err.toStdString();
+    EXPECT_EQ(paid.out,
+              QStringLiteral("02.12.2026\t418\t173950.00\t150940023457\tТОО «Степной Ветер»\t"
+                             "документ 1, счет № 1: 172950.00; аванс: 1000.00\n"));
+    EXPECT_EQ(advance(), QStringLiteral("1000.00"));
+
+    const CliRun refund = import(write(
+        oneOperation("31", "04.12.2026", "400", "Возврат излишне перечисленной суммы", true)));
+    ASSERT_EQ(refund.exitCode, 0) << refund.err.toStdString();
+    EXPECT_EQ(refund.out,
+              QStringLiteral("04.12.2026\t31\t400.00\t150940023457\tТОО «Степной Ветер»\t"
+                             "возврат клиенту\n"));
+    EXPECT_EQ(advance(), QStringLiteral("600.00"));
+}
+
 } // namespace
