@@ -45,7 +45,7 @@ int runImportStatement(const QStringList &args)
 {
     CommandLine line(
         QStringLiteral("import-statement"),
-        QStringLiteral("FILE --db LOCATION [--user NAME --password WORD] [--dry-run]"),
+        QStringLiteral("FILE --db LOCATION [--user NAME --password-file FILE] [--dry-run]"),
         QStringLiteral("Reads a bank statement (the 1CClientBankExchange text) and prints each "
                        "incoming operation, TAB-separated: date, number, amount, payer's BIN/IIN "
                        "and name, and what it pays (\"документ KOD, счет № N\", \"не "
@@ -79,7 +79,7 @@ int runImportStatement(const QStringList &args)
 
     try {
         TDM dm;
-        if (!openDatabase(dm, db, kName, serverUser.given()))
+        if (!openDatabase(dm, db, kName, serverUser))
             return 1;
         if (!dm.TsnRW.isActive())
             dm.TsnRW.start();
