@@ -48,9 +48,10 @@ int runAction(FbConnection &connection, const UsersAction &action)
 // nothing, with the reason on standard error, when the two differ or it is empty.
 std::optional<QString> askNewPassword(const QString &user)
 {
-    const auto first = askOnTerminal(QStringLiteral("Password of %1: ").arg(user));
-    const auto second =
-        first && !first->isEmpty() ? askOnTerminal(QStringLiteral("Again: ")) : std::nullopt;
+    const auto first = askOnTerminal(QStringLiteral("New password of %1: ").arg(user));
+    const auto second = first && !first->isEmpty()
+                            ? askOnTerminal(QStringLiteral("The same again: "))
+                            : std::nullopt;
     if (!first || first->isEmpty()) {
         std::fprintf(stderr, "users: no password was typed; nothing was changed\n");
         return std::nullopt;
@@ -81,9 +82,10 @@ int runUsers(const QStringList &args)
                                         QStringLiteral("ROLE"));
     line.parser().addOption(dbOption);
     line.parser().addOption(roleOption);
-    const PasswordOption passwordOption(line.parser(), QStringLiteral("user-password"),
-                                        QStringLiteral("the user added or set"),
-                                        QStringLiteral(" (else asked on the terminal)"));
+    PasswordOption passwordOption(line.parser(), QStringLiteral("user-password"),
+                                  QStringLiteral("the user added or set"),
+                                  QStringLiteral(" (else asked on the terminal)"));
+    passwordOption.addToParser();
     const ServerUserOptions serverUser(line, QStringLiteral("users"));
     if (const std::optional<int> exitCode = line.parse(args))
         return *exitCode;

@@ -20,9 +20,12 @@ PasswordOption::PasswordOption(QCommandLineParser &parser, const QString &name,
       m_file(name + QStringLiteral("-file"),
              QStringLiteral("The password of %1: the first line of FILE%2.").arg(whose, otherwise),
              QStringLiteral("FILE"))
+{}
+
+void PasswordOption::addToParser()
 {
-    parser.addOption(m_file);
-    parser.addOption(m_word);
+    m_parser.addOption(m_file);
+    m_parser.addOption(m_word);
 }
 
 PasswordOption::Given PasswordOption::given() const

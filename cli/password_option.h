@@ -20,13 +20,15 @@ public:
         std::optional<QString> password; // nothing when neither option was given
         QString problem;                 // why the file could not be read
     };
+    // Both options, the file first, at this place in the help.
+    void addToParser();
     // After the parser has parsed.
     Given given() const;
 
     QString fileOptionName() const { return m_file.names().front(); }
 
 private:
-    const QCommandLineParser &m_parser;
+    QCommandLineParser &m_parser;
     QCommandLineOption m_word;
     QCommandLineOption m_file;
 };

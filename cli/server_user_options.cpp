@@ -12,6 +12,7 @@ ServerUserOptions::ServerUserOptions(CommandLine &line, const QString &command)
                  QStringLiteral(" (else ISC_PASSWORD, else asked on the terminal)"))
 {
     m_line.parser().addOption(m_user);
+    m_password.addToParser();
 }
 
 std::optional<database::Credentials> ServerUserOptions::forLocation(const QString &location) const
