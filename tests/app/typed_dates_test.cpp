@@ -80,9 +80,11 @@ public:
 std::map<QString, QString> fieldTexts(const QWidget &window)
 {
     std::map<QString, QString> texts;
-    for (const QLineEdit *edit : window.findChildren<QLineEdit *>())
-        if (!edit->objectName().isEmpty())
+    for (const QLineEdit *edit : window.findChildren<QLineEdit *>()) {
+        // A spin box's own line edit is the spin box's text, below.
+        if (!qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
             texts[edit->objectName()] = edit->text();
+    }
     for (const QAbstractSpinBox *box : window.findChildren<QAbstractSpinBox *>())
         texts[box->objectName()] = box->text();
     return texts;
@@ -106,10 +108,12 @@ TEST_P(TypedDates, AreTheDateTypedAndNothingLandsInTheNextField)
                           QPoint(text.contentsRect().left() + 6, text.height() / 2));
         ASSERT_TRUE(date->hasFocus());
         QTest::keyClicks(nullptr, QStringLiteral("10.03.2026"));
-
-        EXPECT_EQ(date->date(), QDate(2026, 3, 10));
         EXPECT_TRUE(date->hasFocus()) << "the typing left the field for "
                                       << qPrintable(QApplication::focusWidget()->objectName());
+        // Leaving it takes the date where the window reads it only then (the debtors').
+        QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Tab);
+
+        EXPECT_EQ(date->date(), QDate(2026, 3, 10));
         std::map<QString, QString> after = fieldTexts(window);
         after.erase(date->objectName());
         EXPECT_EQ(after, others) << "another field took some of the typing";
