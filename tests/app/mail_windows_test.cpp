@@ -154,7 +154,8 @@ TEST_F(SendMail, AWrongAddressIsCaughtBeforeSending)
     EXPECT_TRUE(recorded().empty());
 }
 
-// An SMTP server that takes the whole message and then never says whether it took it.
+// An SMTP server that takes the whole message and then never says whether it took it (it does
+// answer the QUIT that follows a cancel, as a server only slow to store would).
 class StallingSmtpServer : public QObject {
 public:
     StallingSmtpServer()
@@ -179,13 +180,19 @@ public:
 private:
     void answer(QTcpSocket &client)
     {
-        while (!m_inMessage && client.canReadLine()) {
-            const QByteArray command = client.readLine().trimmed().toUpper();
+        while (client.canReadLine()) {
+            const QByteArray line = client.readLine();
+            if (m_inMessage) {
+                m_messageBytes += line.size();
+                m_inMessage = line != ".\r\n"; // its end, left without an answer
+                continue;
+            }
+            const QByteArray command = line.trimmed().toUpper();
             m_inMessage = command == "DATA";
-            client.write(m_inMessage ? "354 go on\r\n" : "250 OK\r\n");
+            client.write(m_inMessage         ? "354 go on\r\n"
+                         : command == "QUIT" ? "221 bye\r\n"
+                                             : "250 OK\r\n");
         }
-        if (m_inMessage)
-            m_messageBytes += client.readAll().size();
     }
 
     QTcpServer m_server;
