@@ -387,17 +387,22 @@ protected:
     ScriptedPrompts prompts;
     std::vector<mail::Message> sent;
     mail::SendResult answer;
-    MailSettingsDialog window{settings, keyring, prompts,
-                              [this](const mail::MailServer &, const mail::Message &message) {
-                                  sent.push_back(message);
-                                  return answer;
-                              }};
+    MailSettingsDialog window{
+        settings, keyring, prompts,
+        [this](const mail::MailServer &, const mail::Message &message, const mail::Progress &) {
+            sent.push_back(message); // on the check's own thread, read once it has ended
+            return answer;
+        }};
 
     template <typename T> T *child(const char *name)
     {
         T *found = window.findChild<T *>(QLatin1String(name));
         EXPECT_TRUE(found) << name;
         return found;
+    }
+    void waitForTheCheck()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window.isChecking(); }, 60'000));
     }
     void fill()
     {
@@ -442,6 +447,7 @@ TEST_F(MailSettings, CheckSendsToTheSenderAndSaysWhatFailed)
     fill();
     prompts.expectInform(QStringLiteral("Проверочное письмо отправлено на адрес buh@zarya.kz."));
     child<QPushButton>("btnCheck")->click();
+    waitForTheCheck();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].to, QStringList{QStringLiteral("buh@zarya.kz")});
 
@@ -449,6 +455,7 @@ TEST_F(MailSettings, CheckSendsToTheSenderAndSaysWhatFailed)
                                   "исходящей почты и подключение к интернету.");
     prompts.expectError(answer.error, QStringLiteral("Проверка не удалась"));
     child<QPushButton>("btnCheck")->click();
+    waitForTheCheck();
     EXPECT_FALSE(mail::hasSettings(settings)); // nothing kept before "ОК"
 }
 
