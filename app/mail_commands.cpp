@@ -69,9 +69,7 @@ bool mailSetUp(TfrmMain &main, PromptService &prompts, PasswordStore &passwords,
         return true;
     if (!prompts.confirm(&main, QStringLiteral("Почта еще не настроена. Открыть настройки почты?")))
         return false;
-    MailSettingsDialog dialog(
-        settings, passwords, prompts,
-        [](const auto &server, const auto &message) { return mail::send(server, message); }, &main);
+    MailSettingsDialog dialog(settings, passwords, prompts, mail::send, &main);
     runDialog(dialog);
     return mail::hasSettings(settings);
 }
@@ -88,15 +86,12 @@ void addMailCommands(TfrmMain &main, TDM &dm, PromptService &prompts, PasswordSt
     auto *settings = menu->addAction(QStringLiteral("Настройки почты..."));
     settings->setObjectName(QStringLiteral("actMailSettings"));
 
-    connectCommand(
-        settings, &QAction::triggered, &main, prompts, [&main, &prompts, &passwords, runDialog] {
-            QSettings file = programSettings();
-            MailSettingsDialog dialog(
-                file, passwords, prompts,
-                [](const auto &server, const auto &message) { return mail::send(server, message); },
-                &main);
-            runDialog(dialog);
-        });
+    connectCommand(settings, &QAction::triggered, &main, prompts,
+                   [&main, &prompts, &passwords, runDialog] {
+                       QSettings file = programSettings();
+                       MailSettingsDialog dialog(file, passwords, prompts, mail::send, &main);
+                       runDialog(dialog);
+                   });
     connectCommand(
         send, &QAction::triggered, &main, prompts, [&main, &dm, &prompts, &passwords, runDialog] {
             if (dm.DSetDocs->isEmpty()) {

@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -83,9 +82,8 @@ MailSettingsDialog::MailSettingsDialog(QSettings &settings, PasswordStore &passw
     form->addRow(QString(), m_copyToSender);
 
     auto *buttons = new QDialogButtonBox;
-    QPushButton *check =
-        buttons->addButton(QStringLiteral("Проверить"), QDialogButtonBox::ActionRole);
-    check->setObjectName(QStringLiteral("btnCheck"));
+    m_checkButton = buttons->addButton(QStringLiteral("Проверить"), QDialogButtonBox::ActionRole);
+    m_checkButton->setObjectName(QStringLiteral("btnCheck"));
     QPushButton *ok = buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
@@ -96,7 +94,7 @@ MailSettingsDialog::MailSettingsDialog(QSettings &settings, PasswordStore &passw
 
     connect(m_security, &QComboBox::currentIndexChanged, this,
             &MailSettingsDialog::securityChanged);
-    connectCommand(check, this, m_prompts, [this] { btnCheckClick(); });
+    connectCommand(m_checkButton, this, m_prompts, [this] { btnCheckClick(); });
     connectCommand(ok, this, m_prompts, [this] { btnOKClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -140,13 +138,23 @@ void MailSettingsDialog::btnCheckClick()
     message.subject = QStringLiteral("Проверка настроек почты");
     message.text = QStringLiteral("Это письмо отправлено для проверки настроек почты. Раз оно "
                                   "пришло, документы можно отправлять.\n");
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const mail::SendResult result = m_send(server, message);
-    QGuiApplication::restoreOverrideCursor();
+    m_checkButton->setEnabled(false);
+    m_check = std::make_unique<mail::BackgroundSending>(m_send, server, message);
+    connect(m_check.get(), &mail::BackgroundSending::finished, this,
+            [this, address = server.senderAddress](const mail::SendResult &result) {
+                runCommand(m_prompts, this, [&] { checkFinished(result, address); });
+            });
+    m_check->start();
+}
+
+void MailSettingsDialog::checkFinished(const mail::SendResult &result, const QString &address)
+{
+    m_checkButton->setEnabled(true);
+    if (result.cancelled)
+        return;
     if (result.sent())
-        m_prompts.inform(
-            this,
-            QStringLiteral("Проверочное письмо отправлено на адрес %1.").arg(server.senderAddress));
+        m_prompts.inform(this,
+                         QStringLiteral("Проверочное письмо отправлено на адрес %1.").arg(address));
     else
         m_prompts.error(this, result.error, QStringLiteral("Проверка не удалась"));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "mail/send_mail.h"
+#include "mail/background_sending.h"
 
 #include <QDialog>
+
+#include <memory>
 
 #include <functional>
 
@@ -12,14 +14,16 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QSettings;
+class QPushButton;
 class QSpinBox;
 
 // "Настройки почты": the office's outgoing server and the sender, kept in the settings file;
 // the password goes to the desktop's keyring only. "Проверить" sends a test message to the
-// sender through `send` and says plainly what failed.
+// sender through `send`, on a thread of its own so that the window stays live, and says
+// plainly what failed; closing the window while it goes cancels it.
 class MailSettingsDialog : public QDialog {
 public:
-    using Sender = std::function<mail::SendResult(const mail::MailServer &, const mail::Message &)>;
+    using Sender = mail::Sender;
 
     MailSettingsDialog(QSettings &settings, PasswordStore &passwords, PromptService &prompts,
                        Sender send, QWidget *parent = nullptr);
@@ -27,9 +31,13 @@ public:
     // The server as the boxes give it now, the password included.
     mail::MailServer server() const;
 
+    // The test message is on its way (for the tests, which wait for its end).
+    bool isChecking() const { return m_check && m_check->isRunning(); }
+
 private:
     void securityChanged(int index);
     void btnCheckClick();
+    void checkFinished(const mail::SendResult &result, const QString &address);
     void btnOKClick();
 
     QSettings &m_settings;
@@ -46,4 +54,6 @@ private:
     QLineEdit *m_senderName;
     QLineEdit *m_senderAddress;
     QCheckBox *m_copyToSender;
+    QPushButton *m_checkButton;
+    std::unique_ptr<mail::BackgroundSending> m_check;
 };

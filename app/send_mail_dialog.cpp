@@ -9,7 +9,6 @@
 #include "ui/prompt_service.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -137,19 +136,10 @@ void SendMailDialog::sendPreviewed(PreviewedForm form, const QString &subject)
 
 void SendMailDialog::reject()
 {
-    if (m_sending)
-        m_cancelled = true; // the sending stops at its next progress
+    if (isSending())
+        m_sending->cancel(); // it ends within a second, not recorded
     else
         QDialog::reject();
-}
-
-bool SendMailDialog::progress(qint64 sent, qint64 total)
-{
-    if (total > 0)
-        m_progress->setValue(int(sent * 100 / total));
-    // The window stays live while the message goes, so that "Отмена" can be pressed.
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return !m_cancelled;
 }
 
 bool SendMailDialog::attach(mail::Message &message, QStringList &titles)
@@ -222,14 +212,22 @@ void SendMailDialog::btnSendClick()
         m_server.password = *password;
     }
 
-    m_sending = true;
-    m_cancelled = false;
     m_sendButton->setEnabled(false);
     m_progress->setValue(0);
     m_progress->setVisible(true);
-    const mail::SendResult result = m_send(
-        m_server, message, [this](qint64 sent, qint64 total) { return progress(sent, total); });
-    m_sending = false;
+    m_sending = std::make_unique<mail::BackgroundSending>(m_send, m_server, message);
+    connect(m_sending.get(), &mail::BackgroundSending::progressed, m_progress,
+            &QProgressBar::setValue);
+    connect(m_sending.get(), &mail::BackgroundSending::finished, this,
+            [this, message, titles](const mail::SendResult &result) {
+                runCommand(m_prompts, this, [&] { sendingFinished(result, message, titles); });
+            });
+    m_sending->start();
+}
+
+void SendMailDialog::sendingFinished(const mail::SendResult &result, const mail::Message &message,
+                                     const QStringList &titles)
+{
     m_sendButton->setEnabled(true);
     m_progress->setVisible(false);
     if (result.cancelled)
@@ -241,6 +239,7 @@ void SendMailDialog::btnSendClick()
     if (!titles.isEmpty())
         recordSending(m_dm, message, titles,
                       qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME")));
-    m_prompts.inform(this, QStringLiteral("Письмо отправлено на адрес %1.").arg(to));
+    m_prompts.inform(this,
+                     QStringLiteral("Письмо отправлено на адрес %1.").arg(message.to.join(", ")));
     accept();
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "mail/send_mail.h"
+#include "mail/background_sending.h"
 #include "printing/form_images.h"
 #include "printing/print_job.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,12 +31,12 @@ struct PreviewedForm {
 
 // "Отправить по почте": the register's current document to its client, with the forms ticked
 // as PDF attachments, and the reconciliation act with the client over a period. A message the
-// server took is recorded with the document; one that failed is not, and the window stays
-// open to try again.
+// server took is recorded with the document; one that failed or was cancelled is not, and the
+// window stays open to try again. The message goes on a thread of its own: the window stays
+// live, with the progress and "Отмена".
 class SendMailDialog : public QDialog {
 public:
-    using Sender = std::function<mail::SendResult(const mail::MailServer &, const mail::Message &,
-                                                  const mail::Progress &)>;
+    using Sender = mail::Sender;
 
     // server: the settings' server with its password (asked for when none is kept).
     SendMailDialog(TDM &dm, PromptService &prompts, mail::MailServer server,
@@ -47,12 +48,16 @@ public:
     // While sending, "Отмена" (or closing) cancels the sending instead; the window stays.
     void reject() override;
 
+    // A message is on its way (for the tests, which wait for its end).
+    bool isSending() const { return m_sending && m_sending->isRunning(); }
+
 private:
     void btnSendClick();
     // The attachments ticked, with the titles they are recorded as; false when one could not
     // be made (told).
     bool attach(mail::Message &message, QStringList &titles);
-    bool progress(qint64 sent, qint64 total);
+    void sendingFinished(const mail::SendResult &result, const mail::Message &message,
+                         const QStringList &titles);
 
     TDM &m_dm;
     PromptService &m_prompts;
@@ -70,6 +75,5 @@ private:
     std::optional<PreviewedForm> m_previewed;
     QProgressBar *m_progress;
     QPushButton *m_sendButton;
-    bool m_sending = false;
-    bool m_cancelled = false;
+    std::unique_ptr<mail::BackgroundSending> m_sending;
 };

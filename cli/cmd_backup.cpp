@@ -11,7 +11,7 @@
 int runBackup(const QStringList &args)
 {
     CommandLine line(QStringLiteral("backup"),
-                     QStringLiteral("--db LOCATION [--user NAME --password WORD] FILE.fbk"),
+                     QStringLiteral("--db LOCATION [--user NAME --password-file FILE] FILE.fbk"),
                      QStringLiteral("Writes a backup of the database, of a server's too, into "
                                     "FILE.fbk on this computer; FILE.fbk appears only once the "
                                     "backup is complete."));

@@ -85,7 +85,7 @@ int checkDatabase(FbTransaction &transaction)
 int runCheckIds(const QStringList &args)
 {
     CommandLine line(QStringLiteral("check-ids"),
-                     QStringLiteral("--db LOCATION [--user NAME --password WORD]"),
+                     QStringLiteral("--db LOCATION [--user NAME --password-file FILE]"),
                      QStringLiteral("Lists every BIN/IIN, IIK, BIK and KBE of the own requisites, "
                                     "the clients and their accounts that fails its check, one "
                                     "line each with the reason. Exit code 0 when none fails, 1 "
@@ -105,7 +105,7 @@ int runCheckIds(const QStringList &args)
 
     try {
         TDM dm;
-        if (!openDatabase(dm, db, "check-ids", serverUser.given()))
+        if (!openDatabase(dm, db, "check-ids", serverUser))
             return 1;
         if (!dm.TsnRW.isActive())
             dm.TsnRW.start();

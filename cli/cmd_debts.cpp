@@ -63,7 +63,8 @@ int runDebts(const QStringList &args)
 {
     CommandLine line(
         QStringLiteral("debts"),
-        QStringLiteral("--db LOCATION [--user NAME --password WORD] [--date DD.MM.YYYY] [--csv]"),
+        QStringLiteral(
+            "--db LOCATION [--user NAME --password-file FILE] [--date DD.MM.YYYY] [--csv]"),
         QStringLiteral("Lists each client with money due or paid in advance at the date "
                        "(today unless --date): name, BIN/IIN, invoiced, paid, due, "
                        "overdue and the advance, "
@@ -95,7 +96,7 @@ int runDebts(const QStringList &args)
 
     try {
         TDM dm;
-        if (!openDatabase(dm, db, "debts", serverUser.given()))
+        if (!openDatabase(dm, db, "debts", serverUser))
             return 1;
         if (!dm.TsnRW.isActive())
             dm.TsnRW.start();

@@ -1,6 +1,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "open_database.h"
+#include "password_option.h"
 
 #include "data/database_location.h"
 #include "data/db_error.h"
@@ -13,12 +14,7 @@
 #include <QSettings>
 
 #include <cstdio>
-#include <iostream>
 #include <optional>
-#include <string>
-
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -49,24 +45,6 @@ QString formNames()
     for (const NamedForm &form : kForms)
         names << QLatin1String(form.name);
     return names.join(QStringLiteral(", "));
-}
-
-// Asked on the terminal without echo; nothing when there is no terminal to ask on.
-std::optional<QString> askPassword(const QString &prompt)
-{
-    if (!isatty(STDIN_FILENO))
-        return std::nullopt;
-    std::fprintf(stderr, "%s", qPrintable(prompt));
-    termios saved{};
-    tcgetattr(STDIN_FILENO, &saved);
-    termios silent = saved;
-    silent.c_lflag &= ~tcflag_t(ECHO);
-    tcsetattr(STDIN_FILENO, TCSANOW, &silent);
-    std::string line;
-    std::getline(std::cin, line);
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    std::fprintf(stderr, "\n");
-    return QString::fromStdString(line);
 }
 
 // Applies --smtp HOST:PORT, --security and --user over the settings; an error text when they
@@ -171,7 +149,7 @@ int runEmail(const QStringList &args)
     if (!server.user.isEmpty()) {
         if (qEnvironmentVariableIsSet("ZARNIK_SMTP_PASSWORD")) {
             server.password = qEnvironmentVariable("ZARNIK_SMTP_PASSWORD");
-        } else if (auto typed = askPassword(
+        } else if (auto typed = askOnTerminal(
                        QStringLiteral("Password of %1 on %2: ").arg(server.user, server.host))) {
             server.password = *typed;
         } else {

@@ -71,7 +71,7 @@ int runImportStatement(const QStringList &args)
 {
     CommandLine line(
         QStringLiteral("import-statement"),
-        QStringLiteral("FILE --db LOCATION [--user NAME --password WORD] [--dry-run]"),
+        QStringLiteral("FILE --db LOCATION [--user NAME --password-file FILE] [--dry-run]"),
         QStringLiteral(
             "Reads a bank statement (the 1CClientBankExchange text) and prints each "
             "incoming operation and each refund to a client, TAB-separated: date, "
@@ -109,7 +109,7 @@ int runImportStatement(const QStringList &args)
 
     try {
         TDM dm;
-        if (!openDatabase(dm, db, kName, serverUser.given()))
+        if (!openDatabase(dm, db, kName, serverUser))
             return 1;
         if (!dm.TsnRW.isActive())
             dm.TsnRW.start();

@@ -15,7 +15,7 @@
 int runInitDb(const QStringList &args)
 {
     CommandLine line(QStringLiteral("init-db"),
-                     QStringLiteral("[--demo] [--user NAME --password WORD] LOCATION"),
+                     QStringLiteral("[--demo] [--user NAME --password-file FILE] LOCATION"),
                      QStringLiteral("Creates a new, empty database: a file, or on a Firebird "
                                     "server (host:/path/file.gdb); an existing one is never "
                                     "touched."));
@@ -34,9 +34,12 @@ int runInitDb(const QStringList &args)
                                                     : QStringLiteral("one LOCATION only"));
     QString path = positional.front();
     const bool onServer = database::isServerLocation(path);
-    const database::Credentials credentials = serverUser.given();
     if (!onServer)
         path = QFileInfo(path).absoluteFilePath();
+    const std::optional<database::Credentials> found = serverUser.forLocation(path);
+    if (!found)
+        return 1;
+    const database::Credentials &credentials = *found;
     if (!onServer && (QFileInfo::exists(path) || QFileInfo(path).isSymLink())) {
         std::fprintf(stderr, "init-db: %s already exists; it was left untouched.\n",
                      qPrintable(path));

@@ -38,14 +38,13 @@ bool documentExists(FbTransaction &transaction, int kod)
 
 int runPay(const QStringList &args)
 {
-    CommandLine line(
-        QStringLiteral("pay"),
-        QStringLiteral(
-            "--db LOCATION [--user NAME --password WORD] --doc KOD --amount X [--date DD.MM.YYYY] "
-            "[--kind bank|cash|other]"),
-        QStringLiteral("Records a payment of the document KOD (today unless --date, "
-                       "by bank unless --kind) and prints what is paid of its amount "
-                       "and its status."));
+    CommandLine line(QStringLiteral("pay"),
+                     QStringLiteral("--db LOCATION [--user NAME --password-file FILE] --doc KOD "
+                                    "--amount X [--date DD.MM.YYYY] "
+                                    "[--kind bank|cash|other]"),
+                     QStringLiteral("Records a payment of the document KOD (today unless --date, "
+                                    "by bank unless --kind) and prints what is paid of its amount "
+                                    "and its status."));
     const QCommandLineOption dbOption({QStringLiteral("database"), QStringLiteral("db")},
                                       QStringLiteral("The database, a file or on a server."),
                                       QStringLiteral("LOCATION"));
@@ -94,7 +93,7 @@ int runPay(const QStringList &args)
 
     try {
         TDM dm;
-        if (!openDatabase(dm, db, "pay", serverUser.given()))
+        if (!openDatabase(dm, db, "pay", serverUser))
             return 1;
         if (!dm.TsnRW.isActive())
             dm.TsnRW.start();

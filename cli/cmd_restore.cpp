@@ -12,7 +12,7 @@
 int runRestore(const QStringList &args)
 {
     CommandLine line(QStringLiteral("restore"),
-                     QStringLiteral("FILE.fbk PATH [--replace] [--user NAME --password WORD]"),
+                     QStringLiteral("FILE.fbk PATH [--replace] [--user NAME --password-file FILE]"),
                      QStringLiteral("Restores a backup into a new database file, checked before "
                                     "it takes the name PATH; PATH may be a server's database "
                                     "(host:/path/file.gdb), which only its owner or SYSDBA "

@@ -117,7 +117,7 @@ int runTemplate(const QStringList &args)
         QStringLiteral("template"),
         QStringLiteral("export NAME FILE [--db LOCATION] | import NAME FILE --db LOCATION | "
                        "reset NAME --db LOCATION | list [--db LOCATION] "
-                       "[--user NAME --password WORD]"),
+                       "[--user NAME --password-file FILE]"),
         QStringLiteral(
             "The printed forms' templates. export writes the template NAME to FILE (\"-\": "
             "standard output) as the database of --db keeps it for the business, else as built "
@@ -167,7 +167,7 @@ int runTemplate(const QStringList &args)
         return action.verb == u"list" ? list(nullptr) : exportTemplate(nullptr, action);
     try {
         TDM dm;
-        if (!openDatabase(dm, action.db, "template", serverUser.given()))
+        if (!openDatabase(dm, action.db, "template", serverUser))
             return 1;
         return runOnDatabase(dm, action, importBody);
     } catch (const DbError &e) {

@@ -12,7 +12,7 @@
 int runUpgradeDb(const QStringList &args)
 {
     CommandLine line(QStringLiteral("upgrade-db"),
-                     QStringLiteral("--db LOCATION [--user NAME --password WORD]"),
+                     QStringLiteral("--db LOCATION [--user NAME --password-file FILE]"),
                      QStringLiteral("Adds the tables, triggers, roles and grants this version "
                                     "keeps in the database where they are missing; run as the "
                                     "database's owner, SYSDBA or an RDB$ADMIN. Exit code 1 when "

@@ -1,5 +1,6 @@
 #include "command_line.h"
 #include "commands.h"
+#include "password_option.h"
 #include "server_user_options.h"
 
 #include "data/db_error.h"
@@ -8,6 +9,8 @@
 #include "data/server_location.h"
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +44,25 @@ int runAction(FbConnection &connection, const UsersAction &action)
     return 0;
 }
 
+// A new password asked twice on the terminal, as one typed blind is easily mistyped;
+// nothing, with the reason on standard error, when the two differ or it is empty.
+std::optional<QString> askNewPassword(const QString &user)
+{
+    const auto first = askOnTerminal(QStringLiteral("New password of %1: ").arg(user));
+    const auto second = first && !first->isEmpty()
+                            ? askOnTerminal(QStringLiteral("The same again: "))
+                            : std::nullopt;
+    if (!first || first->isEmpty()) {
+        std::fprintf(stderr, "users: no password was typed; nothing was changed\n");
+        return std::nullopt;
+    }
+    if (second != first) {
+        std::fprintf(stderr, "users: the two passwords differ; nothing was changed\n");
+        return std::nullopt;
+    }
+    return first;
+}
+
 } // namespace
 
 int runUsers(const QStringList &args)
@@ -48,8 +70,8 @@ int runUsers(const QStringList &args)
     CommandLine line(
         QStringLiteral("users"),
         QStringLiteral("list|add|remove|set [NAME] --db LOCATION [--role "
-                       "accountant|manager|viewer] [--user-password WORD] [--user NAME "
-                       "--password WORD]"),
+                       "accountant|manager|viewer] [--user-password-file FILE] [--user NAME "
+                       "--password-file FILE]"),
         QStringLiteral("Lists the users of a server's database with their roles (TAB-separated), "
                        "adds one with a password and a role, removes one, or sets a new "
                        "password or role; as the database's owner, SYSDBA or an RDB$ADMIN."));
@@ -58,18 +80,17 @@ int runUsers(const QStringList &args)
     const QCommandLineOption roleOption(QStringLiteral("role"),
                                         QStringLiteral("accountant, manager or viewer"),
                                         QStringLiteral("ROLE"));
-    const QCommandLineOption passwordOption(QStringLiteral("user-password"),
-                                            QStringLiteral("the user's password"),
-                                            QStringLiteral("WORD"));
     line.parser().addOption(dbOption);
     line.parser().addOption(roleOption);
-    line.parser().addOption(passwordOption);
+    PasswordOption passwordOption(line.parser(), QStringLiteral("user-password"),
+                                  QStringLiteral("the user added or set"),
+                                  QStringLiteral(" (else asked on the terminal)"));
+    passwordOption.addToParser();
     const ServerUserOptions serverUser(line, QStringLiteral("users"));
     if (const std::optional<int> exitCode = line.parse(args))
         return *exitCode;
     const QStringList words = line.parser().positionalArguments();
-    UsersAction action{words.value(0), words.value(1), std::nullopt,
-                       line.parser().value(passwordOption)};
+    UsersAction action{words.value(0), words.value(1), std::nullopt, {}};
     if (!QStringList({QStringLiteral("list"), QStringLiteral("add"), QStringLiteral("remove"),
                       QStringLiteral("set")})
              .contains(action.verb))
@@ -85,14 +106,32 @@ int runUsers(const QStringList &args)
         if (!action.role)
             return line.usageError(QStringLiteral("--role is accountant, manager or viewer"));
     }
-    if (action.verb == u"add" && (!action.role || action.password.isEmpty()))
-        return line.usageError(QStringLiteral("add needs --role and --user-password"));
-    if (action.verb == u"set" && !action.role && action.password.isEmpty())
-        return line.usageError(QStringLiteral("set needs --role or --user-password"));
+    const PasswordOption::Given newPassword = passwordOption.given();
+    if (!newPassword.problem.isEmpty()) {
+        std::fprintf(stderr, "users: %s\n", qPrintable(newPassword.problem));
+        return 1;
+    }
+    const bool asksPassword = !newPassword.password && isatty(STDIN_FILENO);
+    if (action.verb == u"add" && (!action.role || (!newPassword.password && !asksPassword)))
+        return line.usageError(
+            QStringLiteral("add needs --role and --user-password-file (or a terminal to ask "
+                           "the password on)"));
+    if (action.verb == u"set" && !action.role && !newPassword.password && !asksPassword)
+        return line.usageError(
+            QStringLiteral("set needs --role or --user-password-file (or a terminal to ask the "
+                           "password on)"));
     const QString location = line.parser().value(dbOption);
     if (!database::isServerLocation(location))
         return line.usageError(
             QStringLiteral("users are kept by a Firebird server; %1 is a file").arg(location));
+    if (newPassword.password) {
+        action.password = *newPassword.password;
+    } else if (action.verb == u"add" || (action.verb == u"set" && !action.role)) {
+        const auto typed = askNewPassword(action.name);
+        if (!typed)
+            return 1;
+        action.password = *typed;
+    }
     const std::optional<database::Credentials> credentials = serverUser.forLocation(location);
     if (!credentials)
         return 1;

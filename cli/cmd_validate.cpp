@@ -9,7 +9,7 @@
 int runValidate(const QStringList &args)
 {
     CommandLine line(QStringLiteral("validate"),
-                     QStringLiteral("--db LOCATION [--user NAME --password WORD]"),
+                     QStringLiteral("--db LOCATION [--user NAME --password-file FILE]"),
                      QStringLiteral("Checks the database's pages, tables and indexes; exit code "
                                     "1 when anything is wrong."));
     const QCommandLineOption dbOption({QStringLiteral("database"), QStringLiteral("db")},

@@ -43,9 +43,10 @@ int runImport(ImportTarget target, const QStringList &args)
     const char *name = target == ImportTarget::Goods ? "import-goods" : "import-clients";
     CommandLine line(
         command,
-        QStringLiteral("FILE --db LOCATION [--user NAME --password WORD] [--kind N] [--mapping "
-                       "FIELD=COLUMN;...] "
-                       "[--duplicates skip|update|add] [--skip-bad]"),
+        QStringLiteral(
+            "FILE --db LOCATION [--user NAME --password-file FILE] [--kind N] [--mapping "
+            "FIELD=COLUMN;...] "
+            "[--duplicates skip|update|add] [--skip-bad]"),
         QStringLiteral("Imports the rows of a CSV file (separator and encoding told by the "
                        "file, the first row a header) in one step: all rows or none. Rows with "
                        "errors are listed; then nothing is written and the exit code is 1, "
@@ -106,7 +107,7 @@ int runImport(ImportTarget target, const QStringList &args)
 
     try {
         TDM dm;
-        if (!openDatabase(dm, db, name, serverUser.given()))
+        if (!openDatabase(dm, db, name, serverUser))
             return 1;
         const ExistingRows existing(dm.TsnRW, target);
         const ImportPlan plan = planImport(read.table, request, existing.lookup());

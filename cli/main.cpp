@@ -31,7 +31,7 @@ const char kUsage[] =
     "  validate --db LOCATION    check the database for damage\n"
     "  upgrade-db --db LOCATION  add the tables, roles and grants this version needs\n"
     "  users list|add|remove|set [NAME] --db LOCATION [--role accountant|manager|viewer]\n"
-    "         [--user-password WORD]\n"
+    "         [--user-password-file FILE]\n"
     "                            the users of a server's database and their roles\n"
     "  import-goods FILE --db PATH [--kind N] [--mapping MAP] [--duplicates skip|update|add]\n"
     "         [--skip-bad]           bring goods and services in from a CSV file\n"
@@ -52,8 +52,10 @@ const char kUsage[] =
     "                            the printed forms' templates: the business's own versions kept\n"
     "                            in the database, to or from a file\n"
     "--db and --database are one option; LOCATION is a file or a server's connection string\n"
-    "(host:/path/file.gdb, host/port:alias). On a server, backup, restore and validate work as\n"
-    "the user of --user NAME --password WORD (else ISC_USER and ISC_PASSWORD).\n";
+    "(host:/path/file.gdb, host/port:alias). On a server, the commands work as the user of\n"
+    "--user NAME (else ISC_USER) with the password read from --password-file FILE, else from\n"
+    "ISC_PASSWORD, else asked on the terminal (--password WORD also works, but every user of\n"
+    "the computer sees it in the process list).\n";
 
 // Qt's own diagnostics (a missing XDG_RUNTIME_DIR when run as root or from a service, a
 // font-configuration note) are not the tool's business: its standard error carries only its

@@ -1,5 +1,7 @@
 #include "open_database.h"
 
+#include "server_user_options.h"
+
 #include "data/db_error.h"
 #include "data/open_failure.h"
 #include "data/program_tables.h"
@@ -33,4 +35,11 @@ bool openDatabase(TDM &dm, const QString &db, const char *command,
         std::fprintf(stderr, "%s: %s\n", command,
                      qPrintable(missingProgramPartsText(dm.missingProgramParts())));
     return true;
+}
+
+bool openDatabase(TDM &dm, const QString &db, const char *command,
+                  const ServerUserOptions &serverUser)
+{
+    const std::optional<database::Credentials> credentials = serverUser.forLocation(db);
+    return credentials && openDatabase(dm, db, command, *credentials);
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class ServerUserOptions;
 class TDM;
 
 // Why a command's --db names no database: a file of this computer that is not there. Empty for
@@ -16,3 +17,8 @@ QString missingDatabase(const QString &db);
 // with 1).
 bool openDatabase(TDM &dm, const QString &db, const char *command,
                   const database::Credentials &serverUser = {});
+
+// The same, as the user of the command's --user and password options (a file ignores them);
+// false, with the reason on standard error, also when they give no user or password.
+bool openDatabase(TDM &dm, const QString &db, const char *command,
+                  const ServerUserOptions &serverUser);

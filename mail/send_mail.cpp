@@ -1,5 +1,6 @@
 #include "send_mail.h"
 
+#include "header_text.h"
 #include "send_failure.h"
 
 #include "checks/email_address.h"
@@ -40,44 +41,6 @@ void initialiseCurlOnce()
 {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)initialised;
-}
-
-// libcurl writes header values as given, and a header may hold ASCII only: a Cyrillic subject,
-// name or file name goes as RFC 2047 encoded words, each short enough for one line.
-QByteArray headerWords(const QString &text)
-{
-    bool ascii = true;
-    for (const QChar c : text)
-        ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7f;
-    if (ascii)
-        return text.toLatin1();
-    QByteArray words;
-    QString chunk;
-    auto flush = [&] {
-        if (chunk.isEmpty())
-            return;
-        if (!words.isEmpty())
-            words += ' ';
-        words += "=?UTF-8?B?" + chunk.toUtf8().toBase64() + "?=";
-        chunk.clear();
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        // A surrogate pair stays within one word.
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        if ((chunk + character).toUtf8().size() > 45)
-            flush();
-        chunk += character;
-        i += length - 1;
-    }
-    flush();
-    return words;
-}
-
-QByteArray mailbox(const QString &name, const QString &address)
-{
-    const QByteArray angle = '<' + address.toLatin1() + '>';
-    return name.isEmpty() ? angle : headerWords(name) + ' ' + angle;
 }
 
 std::optional<QString> addressProblem(const Message &message, const MailServer &server)

@@ -25,10 +25,14 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +83,13 @@ protected:
 
     std::vector<MailSending> recorded() { return mail_sendings::of(dm.TsnRW, 1); }
 
+    // The message goes on a thread of its own; its end comes back to the window.
+    static void waitForTheSending(QDialog &w)
+    {
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !static_cast<SendMailDialog &>(w).isSending(); }, 60'000));
+    }
+
     QString clientAddress = smtp_test_server::uniqueAddress();
 };
 
@@ -96,6 +107,7 @@ TEST_F(SendMail, TheInvoiceAndTheActReachTheClientAndTheSendingIsRecorded)
     child<QCheckBox>(*w, "chkAct")->setChecked(true);
     prompts.expectInform(QStringLiteral("Письмо отправлено на адрес %1.").arg(clientAddress));
     child<QPushButton>(*w, "btnSend")->click();
+    waitForTheSending(*w);
     EXPECT_EQ(w->result(), QDialog::Accepted);
 
     const auto received = smtp_test_server::receivedBy(clientAddress);
@@ -121,6 +133,7 @@ TEST_F(SendMail, AFailedSendingIsToldAndNotRecorded)
                                        "пользователя или пароль."),
                         QStringLiteral("Письмо не отправлено"));
     child<QPushButton>(*w, "btnSend")->click();
+    waitForTheSending(*w);
     EXPECT_NE(w->result(), QDialog::Accepted);
     EXPECT_TRUE(recorded().empty());
 }
@@ -141,21 +154,68 @@ TEST_F(SendMail, AWrongAddressIsCaughtBeforeSending)
     EXPECT_TRUE(recorded().empty());
 }
 
-TEST_F(SendMail, CancelStopsTheSendingAndKeepsTheWindow)
+// An SMTP server that takes the whole message and then never says whether it took it (it does
+// answer the QUIT that follows a cancel, as a server only slow to store would).
+class StallingSmtpServer : public QObject {
+public:
+    StallingSmtpServer()
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *client = m_server.nextPendingConnection();
+            client->write("220 127.0.0.1 ESMTP\r\n");
+            connect(client, &QTcpSocket::readyRead, this, [this, client] { answer(*client); });
+        });
+    }
+
+    mail::MailServer settings() const
+    {
+        mail::MailServer server = smtp_test_server::settings(mail::Security::None);
+        server.port = m_server.serverPort();
+        server.user.clear(); // it offers no login
+        return server;
+    }
+    qint64 messageBytes() const { return m_messageBytes; }
+
+private:
+    void answer(QTcpSocket &client)
+    {
+        while (client.canReadLine()) {
+            const QByteArray line = client.readLine();
+            if (m_inMessage) {
+                m_messageBytes += line.size();
+                m_inMessage = line != ".\r\n"; // its end, left without an answer
+                continue;
+            }
+            const QByteArray command = line.trimmed().toUpper();
+            m_inMessage = command == "DATA";
+            client.write(m_inMessage         ? "354 go on\r\n"
+                         : command == "QUIT" ? "221 bye\r\n"
+                                             : "250 OK\r\n");
+        }
+    }
+
+    QTcpServer m_server;
+    bool m_inMessage = false;
+    qint64 m_messageBytes = 0;
+};
+
+TEST_F(SendMail, CancelledHalfWayIsNotRecordedAndTheWindowStays)
 {
-    std::unique_ptr<SendMailDialog> w;
-    w = window(smtp_test_server::settings(),
-               [&](const auto &, const mail::Message &message, const mail::Progress &progress) {
-                   EXPECT_EQ(message.attachments.size(), 1u);
-                   EXPECT_TRUE(progress(10, 100));
-                   child<QPushButton>(*w, "btnCancel")->click(); // while the message goes
-                   EXPECT_FALSE(progress(20, 100));
-                   return mail::SendResult{QStringLiteral("Отправка отменена."), true};
-               });
+    StallingSmtpServer server;
+    auto w = window(server.settings());
     w->show();
+    auto *progress = child<QProgressBar>(*w, "pbSending");
     child<QPushButton>(*w, "btnSend")->click();
-    // No prompt came, and the window is still open to send again.
+    // The window stays live while the message goes: the server here is served by its events.
+    EXPECT_TRUE(progress->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.messageBytes() > 0; }, 30'000));
+    EXPECT_TRUE(w->isSending());
+    child<QPushButton>(*w, "btnCancel")->click();
+    waitForTheSending(*w);
+    // No prompt came, nothing was recorded, and the window is still open to send again.
     EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(progress->isVisible());
     EXPECT_TRUE(child<QPushButton>(*w, "btnSend")->isEnabled());
     EXPECT_TRUE(recorded().empty());
 }
@@ -182,6 +242,7 @@ TEST_F(SendMail, TheReconciliationActGoesOverThePeriodChosen)
     from->setDate(QDate(2026, 2, 1));
     prompts.expectInform(QStringLiteral("Письмо отправлено на адрес %1.").arg(clientAddress));
     child<QPushButton>(*w, "btnSend")->click();
+    waitForTheSending(*w);
 
     const auto received = smtp_test_server::receivedBy(clientAddress);
     ASSERT_TRUE(received);
@@ -247,6 +308,7 @@ TEST_F(PreviewMail, ThePreviewedFormGoesThroughTheSendWindowToTheDocumentsClient
                   QStringLiteral("Счет на оплату № 1 от 02.03.2026.pdf"));
         EXPECT_FALSE(child<QCheckBox>(w, "chkAct")->isVisible());
         child<QPushButton>(w, "btnSend")->click();
+        waitForTheSending(w);
         return w.result();
     });
     EXPECT_EQ(windows, 1);
@@ -325,17 +387,22 @@ protected:
     ScriptedPrompts prompts;
     std::vector<mail::Message> sent;
     mail::SendResult answer;
-    MailSettingsDialog window{settings, keyring, prompts,
-                              [this](const mail::MailServer &, const mail::Message &message) {
-                                  sent.push_back(message);
-                                  return answer;
-                              }};
+    MailSettingsDialog window{
+        settings, keyring, prompts,
+        [this](const mail::MailServer &, const mail::Message &message, const mail::Progress &) {
+            sent.push_back(message); // on the check's own thread, read once it has ended
+            return answer;
+        }};
 
     template <typename T> T *child(const char *name)
     {
         T *found = window.findChild<T *>(QLatin1String(name));
         EXPECT_TRUE(found) << name;
         return found;
+    }
+    void waitForTheCheck()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window.isChecking(); }, 60'000));
     }
     void fill()
     {
@@ -380,6 +447,7 @@ TEST_F(MailSettings, CheckSendsToTheSenderAndSaysWhatFailed)
     fill();
     prompts.expectInform(QStringLiteral("Проверочное письмо отправлено на адрес buh@zarya.kz."));
     child<QPushButton>("btnCheck")->click();
+    waitForTheCheck();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].to, QStringList{QStringLiteral("buh@zarya.kz")});
 
@@ -387,6 +455,7 @@ TEST_F(MailSettings, CheckSendsToTheSenderAndSaysWhatFailed)
                                   "исходящей почты и подключение к интернету.");
     prompts.expectError(answer.error, QStringLiteral("Проверка не удалась"));
     child<QPushButton>("btnCheck")->click();
+    waitForTheCheck();
     EXPECT_FALSE(mail::hasSettings(settings)); // nothing kept before "ОК"
 }
 

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -334,9 +335,15 @@ TEST(OfficeUsersCommand, AddsListsChangesAndRemovesAUserOfTheDatabase)
                      admin);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(listed(), QStringLiteral("manager"));
+    // The new password from a file, kept out of the process list.
+    QTemporaryDir folder;
+    QFile passwordFile(folder.filePath(QStringLiteral("password")));
+    ASSERT_TRUE(passwordFile.open(QIODevice::WriteOnly));
+    passwordFile.write("Second-2\n");
+    passwordFile.close();
     run = usersCommand(QStringList{QStringLiteral("set"), name, QStringLiteral("--role"),
-                                   QStringLiteral("viewer"), QStringLiteral("--user-password"),
-                                   QStringLiteral("Second-2")} +
+                                   QStringLiteral("viewer"), QStringLiteral("--user-password-file"),
+                                   passwordFile.fileName()} +
                            dbOption,
                        admin);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();

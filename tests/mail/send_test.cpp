@@ -195,6 +195,32 @@ const FailureCase kFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Sending, Failure, testing::ValuesIn(kFailures),
                          [](const auto &info) { return std::string(info.param.what); });
 
+class SenderName : public testing::TestWithParam<const char *> {};
+
+TEST_P(SenderName, ComesBackWholeFromAnAddressParser)
+{
+    SKIP_WITHOUT_SMTP_SERVER();
+    mail::MailServer server = smtp_test_server::settings(mail::Security::None);
+    server.senderName = QString::fromUtf8(GetParam());
+    const QString to = smtp_test_server::uniqueAddress();
+    mail::Message message;
+    message.to = {to};
+    message.subject = QStringLiteral("Имя отправителя");
+    message.text = QStringLiteral("Проверка.");
+    const mail::SendResult result = mail::send(server, message);
+    ASSERT_TRUE(result.sent()) << result.error.toStdString();
+    const auto received = smtp_test_server::receivedBy(to);
+    ASSERT_TRUE(received);
+    EXPECT_EQ((*received)[u"from_names"].toArray(), QJsonArray{server.senderName});
+    EXPECT_EQ((*received)[u"from_addresses"].toArray(), QJsonArray{server.senderAddress});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sending, SenderName,
+                         testing::Values("ТОО \"Ромашка, и К\"", "Romashka, Ltd.",
+                                         "Office \"North\" \\ Accounts", "ИП Бек <касса>",
+                                         "Zarya Buhgalteriya", "A.B. Company (main)"),
+                         [](const auto &info) { return "Name" + std::to_string(info.index); });
+
 TEST(Sending, CancelledByTheProgressIsNotAnError)
 {
     SKIP_WITHOUT_SMTP_SERVER();

@@ -10,6 +10,10 @@ with open(sys.argv[1], "rb") as f:
 result = {
     "envelope_to": [a.strip() for a in str(message["X-Envelope-To"]).split(",")],
     "from": str(message["From"]),
+    # The sender as an address parser reads the header: a name with a comma or quotes in it
+    # comes back whole only when the header quoted or encoded it.
+    "from_names": [a.display_name for a in message["From"].addresses],
+    "from_addresses": [a.addr_spec for a in message["From"].addresses],
     "to": str(message["To"]),
     "cc": str(message["Cc"] or ""),
     "subject": str(message["Subject"]),
