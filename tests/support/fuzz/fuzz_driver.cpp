@@ -14,6 +14,13 @@
 
 #ifdef ZARNIK_LIBFUZZER
 
+// The font library keeps what it allocates on the first text drawn until the process ends; the
+// leak checker would stop every run that draws at its first input.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 // libFuzzer caps inputs at the size of the largest seed unless told otherwise, which would
 // never try a file larger than the seeds; a default cap of 1 MiB applies unless -max_len is
 // given. libFuzzer reads its flags after this function, so adding one here takes effect.
