@@ -131,16 +131,10 @@ bool TfrmVypiska::loadFile(const QString &path)
     m_statementLabel->setText(QStringLiteral("Период: %1 – %2. Счет: %3")
                                   .arg(day(m_statement->from), day(m_statement->to),
                                        accounts.join(QStringLiteral(", "))));
-    const QStringList mismatches = totalsMismatches(*m_statement);
-    if (m_statement->sections.empty())
-        m_totalsLabel->setText(QStringLiteral("Итогов по счету в выписке нет"));
-    else if (mismatches.isEmpty())
-        m_totalsLabel->setText(QStringLiteral("Итоги выписки сходятся с ее документами"));
-    else
-        m_totalsLabel->setText(QStringLiteral("Итоги выписки не сходятся с ее документами:\n") +
-                               mismatches.join(QLatin1Char('\n')));
-    m_totalsLabel->setStyleSheet(mismatches.isEmpty() ? QString()
-                                                      : QStringLiteral("color: #b00000"));
+    // A statement whose totals do not add up was refused by the reader.
+    m_totalsLabel->setText(m_statement->sections.empty()
+                               ? QStringLiteral("Итогов по счету в выписке нет")
+                               : QStringLiteral("Итоги выписки сходятся с ее документами"));
     fillGrid();
     return true;
 }

@@ -125,9 +125,6 @@ int runImportStatement(const QStringList &args)
                            .arg(foreign.join(QStringLiteral(", "))));
             return 1;
         }
-        for (const QString &mismatch : totalsMismatches(statement))
-            printError(mismatch);
-
         const StatementPlan plan = planImport(dm.TsnRW, statement);
         for (const PlannedOperation &planned : plan.operations) {
             const StatementOperation &op = planned.operation;

@@ -2,15 +2,15 @@
 
 #include "statement_values.h"
 
-#include <QSet>
+#include "data/money.h"
 
-#include <cmath>
+#include <QSet>
 
 namespace {
 
 bool differ(double a, double b)
 {
-    return std::abs(a - b) >= 0.005;
+    return roundMoney(a) != roundMoney(b);
 }
 
 QString money(double x)
@@ -39,35 +39,34 @@ QString foreignAccountQuestion(const QStringList &accounts)
         .arg(accounts.join(QStringLiteral(", ")));
 }
 
-QStringList totalsMismatches(const Statement &statement)
+QStringList totalsMismatches(const Statement &statement, const StatementAccountSection &section)
 {
+    double income = 0, outgo = 0;
+    for (const StatementOperation &op : statement.operations) {
+        const QDate date = op.paymentDate();
+        if ((section.from.isValid() && date < section.from) ||
+            (section.to.isValid() && date > section.to))
+            continue;
+        if (op.receiver.iik == section.account && op.direction != MoneyDirection::Out)
+            income += op.amount;
+        if (op.payer.iik == section.account && op.direction != MoneyDirection::In)
+            outgo += op.amount;
+    }
     QStringList result;
-    for (const StatementAccountSection &section : statement.sections) {
-        double income = 0, outgo = 0;
-        for (const StatementOperation &op : statement.operations) {
-            const QDate date = op.paymentDate();
-            if ((section.from.isValid() && date < section.from) ||
-                (section.to.isValid() && date > section.to))
-                continue;
-            if (op.receiver.iik == section.account && op.direction != MoneyDirection::Out)
-                income += op.amount;
-            if (op.payer.iik == section.account && op.direction != MoneyDirection::In)
-                outgo += op.amount;
-        }
-        const QString where =
-            QStringLiteral("Счет %1, %2–%3")
-                .arg(section.account, section.from.toString(QStringLiteral("dd.MM.yyyy")),
-                     section.to.toString(QStringLiteral("dd.MM.yyyy")));
-        if (section.income && differ(income, *section.income))
-            result << QStringLiteral("%1: поступило по документам %2, по итогам выписки %3")
-                          .arg(where, money(income), money(*section.income));
-        if (section.outgo && differ(outgo, *section.outgo))
-            result << QStringLiteral("%1: списано по документам %2, по итогам выписки %3")
-                          .arg(where, money(outgo), money(*section.outgo));
-        if (section.opening && section.closing &&
-            differ(*section.opening + income - outgo, *section.closing))
-            result << QStringLiteral("%1: остаток на конец по документам %2, по выписке %3")
-                          .arg(where, money(*section.opening + income - outgo),
+    if (section.income && differ(income, *section.income))
+        result << QStringLiteral("поступило по документам %1, по итогам выписки %2")
+                      .arg(money(income), money(*section.income));
+    if (section.outgo && differ(outgo, *section.outgo))
+        result << QStringLiteral("списано по документам %1, по итогам выписки %2")
+                      .arg(money(outgo), money(*section.outgo));
+    // The balance by the section's own totals where it gives them, else by its documents.
+    if (section.opening && section.closing) {
+        const double in = section.income.value_or(income);
+        const double out = section.outgo.value_or(outgo);
+        const double closing = *section.opening + in - out;
+        if (differ(closing, *section.closing))
+            result << QStringLiteral("остаток на конец %1 + %2 − %3 = %4, по выписке %5")
+                          .arg(money(*section.opening), money(in), money(out), money(closing),
                                money(*section.closing));
     }
     return result;

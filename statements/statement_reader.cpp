@@ -1,11 +1,14 @@
 #include "statement_reader.h"
 
+#include "statement_checks.h"
 #include "statement_values.h"
 
 #include "data/kz1048.h"
 
 #include <QSet>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +40,36 @@ bool isKey(QStringView text)
             return false;
     }
     return true;
+}
+
+// The keys the format defines for a document section, those this reader takes and those it
+// passes over, in lower case. A line of a continued purpose that begins with one of them and "="
+// is that key's value; any other "word=..." is the purpose's own text ("Договор=15").
+bool isDocumentKey(const QString &lower)
+{
+    static const QSet<QString> keys = [] {
+        const QStringList list =
+            QString::fromUtf8("секциядокумент секциярасчсчет номер номердокумента дата "
+                              "датадокумента датаоперации датапоступило датасписано "
+                              "датавалютирования датаотсылкидок сумма суммаприход "
+                              "суммарасход кнп кбе кбк кодназначенияплатежа "
+                              "коднназначенияплатежа коднaзначенияплатежа валюта код "
+                              "видплатежа видоплаты видаккредитива статуссоставителя окато "
+                              "октмо срокплатежа срокакцепта очередность "
+                              "платежпопредоставлению дополнительныеусловия "
+                              "номерсчетапоставщика")
+                .split(QLatin1Char(' '));
+        return QSet<QString>(list.begin(), list.end());
+    }();
+    // Families numbered or named after a common beginning: НазначениеПлатежа1, ПлательщикИИК...
+    static const QStringList families = {
+        QStringLiteral("назначениеплатежа"), QStringLiteral("плательщик"),
+        QStringLiteral("получатель"),        QStringLiteral("показатель"),
+        QStringLiteral("квитанция"),         QStringLiteral("условиеоплаты")};
+    if (keys.contains(lower))
+        return true;
+    return std::any_of(families.begin(), families.end(),
+                       [&](const QString &family) { return lower.startsWith(family); });
 }
 
 enum class Place { Header, AccountSection, Document, Ended };
@@ -103,17 +136,16 @@ bool Reader::line(int number, QString text)
 
     const qsizetype equals = text.indexOf(QLatin1Char('='));
     const QString key = equals < 0 ? text : text.left(equals).trimmed();
-    if (!isKey(key) ||
-        (equals < 0 && !key.startsWith(QStringLiteral("конец"), Qt::CaseInsensitive) &&
-         key.compare(QStringLiteral("СекцияРасчСчет"), Qt::CaseInsensitive) != 0)) {
-        if (m_place == Place::Document &&
-            m_lastKey.startsWith(QStringLiteral("назначениеплатежа"))) {
-            m_operation.purpose += QLatin1Char(' ') + text;
-            return true;
-        }
-        return refuse(number, QStringLiteral("строка не вида «Ключ=Значение»: «%1»").arg(text));
-    }
     const QString lower = key.toLower();
+    const bool keyLine = isKey(key) && (equals >= 0 || lower.startsWith(QStringLiteral("конец")) ||
+                                        lower == QStringLiteral("секциярасчсчет"));
+    if (m_place == Place::Document && m_lastKey.startsWith(QStringLiteral("назначениеплатежа")) &&
+        (!keyLine || (equals >= 0 && !isDocumentKey(lower)))) {
+        m_operation.purpose += QLatin1Char(' ') + text;
+        return true;
+    }
+    if (!keyLine)
+        return refuse(number, QStringLiteral("строка не вида «Ключ=Значение»: «%1»").arg(text));
     // Some banks write the account section's marker with an empty value after "=".
     if (equals < 0 || lower == QStringLiteral("секциярасчсчет"))
         return marker(number, key);
@@ -392,6 +424,15 @@ std::variant<Statement, StatementRefusal> Reader::finish(int lastLine)
         if (own.isEmpty() && m_statement.accounts.size() == 1)
             own = m_statement.accounts.front();
     }
+    // Totals that do not add up tell of a damaged or edited file, or of documents missing from
+    // it: none of it is recorded.
+    for (const StatementAccountSection &section : m_statement.sections) {
+        const QStringList mismatches = totalsMismatches(m_statement, section);
+        if (!mismatches.isEmpty())
+            return StatementRefusal{
+                section.line, QStringLiteral("итоги по счету %1 не сходятся: %2")
+                                  .arg(section.account, mismatches.join(QStringLiteral("; ")))};
+    }
     return std::move(m_statement);
 }
 
@@ -415,13 +456,12 @@ std::variant<Statement, StatementRefusal> readStatement(const QByteArray &bytes,
     int number = 0;
     qsizetype at = 0;
     while (at < body.size()) {
-        qsizetype end = body.indexOf('\n', at);
-        if (end < 0)
-            end = body.size();
-        QByteArrayView line = body.sliced(at, end - at);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        at = end + 1;
+        // A line ends in LF, CR LF or a CR alone.
+        qsizetype end = at;
+        while (end < body.size() && body[end] != '\n' && body[end] != '\r')
+            ++end;
+        const QByteArrayView line = body.sliced(at, end - at);
+        at = end + (body.sliced(end).startsWith("\r\n") ? 2 : 1);
         ++number;
         const QString text =
             utf8 ? QString::fromUtf8(line)

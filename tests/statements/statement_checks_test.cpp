@@ -1,5 +1,5 @@
-// The checks made before a statement is loaded: whose accounts, and whether its documents add up
-// to its own totals.
+// The checks of a statement: whether its documents add up to its own totals, which the reader
+// refuses it for, and whose accounts, which the window and the command line ask about.
 #include "statements/statement_checks.h"
 #include "statements/statement_reader.h"
 
@@ -32,10 +32,11 @@ QByteArray dayWith(const char *totals)
            "КонецДокумента\nКонецФайла\n";
 }
 
+// A reason of "" for totals that add up, the statement being read.
 struct TotalsCase {
     const char *name;
     const char *totals;
-    QStringList mismatches;
+    const char *reason;
 };
 
 void PrintTo(const TotalsCase &c, std::ostream *os)
@@ -43,27 +44,40 @@ void PrintTo(const TotalsCase &c, std::ostream *os)
     *os << c.name;
 }
 
-const QString kWhere = QStringLiteral("Счет KZ12722S000012345678, 01.12.2026–01.12.2026: ");
-
 const TotalsCase kTotals[] = {
     {"AllAgree",
-     "НачальныйОстаток=50\nВсегоПоступило=300.00\nВсегоСписано=100\nКонечныйОстаток=250\n",
-     {}},
-    {"NoTotalsNothingToCheck", "", {}},
-    {"IncomeDiffers",
-     "НачальныйОстаток=50\nВсегоПоступило=400\nВсегоСписано=100\nКонечныйОстаток=250\n",
-     {kWhere + QStringLiteral("поступило по документам 300.00, по итогам выписки 400.00")}},
+     "НачальныйОстаток=50\nВсегоПоступило=300.00\nВсегоСписано=100\nКонечныйОстаток=250\n", ""},
+    {"NoTotalsNothingToCheck", "", ""},
+    {"OnlyTheTurnoversGiven", "ВсегоПоступило=300\nВсегоСписано=100\n", ""},
+    {"OnlyTheBalancesGivenAddUpByTheDocuments", "НачальныйОстаток=50\nКонечныйОстаток=250\n", ""},
+    {"BalanceWithinHalfATiyn", "НачальныйОстаток=50\nКонечныйОстаток=250.004\n", ""},
+    {"OnlyTheBalancesGivenDoNotAddUp", "НачальныйОстаток=50\nКонечныйОстаток=250.01\n",
+     "итоги по счету KZ12722S000012345678 не сходятся: остаток на конец 50.00 + 300.00 − "
+     "100.00 = 250.00, по выписке 250.01"},
+    {"IncomeDiffersFromTheDocuments",
+     "НачальныйОстаток=50\nВсегоПоступило=400\nВсегоСписано=100\nКонечныйОстаток=350\n",
+     "итоги по счету KZ12722S000012345678 не сходятся: поступило по документам 300.00, по "
+     "итогам выписки 400.00"},
     {"OutgoAndClosingDiffer",
-     "НачальныйОстаток=50\nВсегоПоступило=300\nВсегоСписано=90\nКонечныйОстаток=260\n",
-     {kWhere + QStringLiteral("списано по документам 100.00, по итогам выписки 90.00"),
-      kWhere + QStringLiteral("остаток на конец по документам 250.00, по выписке 260.00")}},
+     "НачальныйОстаток=50\nВсегоПоступило=300\nВсегоСписано=90\nКонечныйОстаток=250\n",
+     "итоги по счету KZ12722S000012345678 не сходятся: списано по документам 100.00, по итогам "
+     "выписки 90.00; остаток на конец 50.00 + 300.00 − 90.00 = 260.00, по выписке 250.00"},
 };
 
 class StatementTotals : public ::testing::TestWithParam<TotalsCase> {};
 
-TEST_P(StatementTotals, AreCheckedAgainstTheDocuments)
+TEST_P(StatementTotals, ThatDoNotAddUpRefuseTheFileWithTheFigures)
 {
-    EXPECT_EQ(totalsMismatches(read(dayWith(GetParam().totals))), GetParam().mismatches);
+    const auto result = readStatement(dayWith(GetParam().totals), {kOwn});
+    const QString reason = QString::fromUtf8(GetParam().reason);
+    if (reason.isEmpty()) {
+        EXPECT_TRUE(std::holds_alternative<Statement>(result))
+            << std::get<StatementRefusal>(result).text().toStdString();
+        return;
+    }
+    ASSERT_TRUE(std::holds_alternative<StatementRefusal>(result));
+    EXPECT_EQ(std::get<StatementRefusal>(result).line, 2); // the section's
+    EXPECT_EQ(std::get<StatementRefusal>(result).reason, reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, StatementTotals, ::testing::ValuesIn(kTotals),

@@ -106,6 +106,14 @@ const RefusalCase kRefusals[] = {
      "import-statement: строка 25: файл оборван: нет строки КонецФайла; ничего не записано\n"},
     {"AmountNotANumber", QByteArray(kStatement).replace("999.99", "999.9.9"), 1,
      "import-statement: строка 19: сумма «999.9.9» не число; ничего не записано\n"},
+    {"TotalsDoNotAddUp",
+     QByteArray(kStatement)
+         .replace("UTF8\r\n", "UTF8\r\nСекцияРасчСчет\r\nРасчСчет=KZ64722S000001234567\r\n"
+                              "НачальныйОстаток=0\r\nВсегоПоступило=173949.99\r\n"
+                              "КонечныйОстаток=170000\r\nКонецРасчСчет\r\n"),
+     1,
+     "import-statement: строка 4: итоги по счету KZ64722S000001234567 не сходятся: остаток на "
+     "конец 0.00 + 173949.99 − 0.00 = 173949.99, по выписке 170000.00; ничего не записано\n"},
 };
 
 class ImportStatementCliRefusals : public ImportStatementCli,

@@ -212,4 +212,92 @@ TEST_P(StatementRefusals, SayLineAndReason)
 INSTANTIATE_TEST_SUITE_P(Faults, StatementRefusals, ::testing::ValuesIn(kRefusals),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The lines that follow a purpose: its continuation, whatever its shape, until a key the
+// format defines, which is that key's value.
+struct PurposeCase {
+    const char *name;
+    const char *lines;
+    const char *purpose;
+    double amount;
+};
+
+void PrintTo(const PurposeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const PurposeCase kPurposes[] = {
+    {"OnOneLine", "НазначениеПлатежа=Оплата по счету № 5\nСумма=100\n", "Оплата по счету № 5", 100},
+    {"ContinuedAsText", "НазначениеПлатежа=Оплата по счету № 5\nот 01.12.2026\nСумма=100\n",
+     "Оплата по счету № 5 от 01.12.2026", 100},
+    {"ContinuedWithKeyValueShapedLines",
+     "Сумма=100\nНазначениеПлатежа=Оплата по\nДоговор=15 от 01.01.2026\nНДС=12%\n"
+     "в т.ч. за доставку\n",
+     "Оплата по Договор=15 от 01.01.2026 НДС=12% в т.ч. за доставку", 100},
+    {"EndedByAKeyTheReaderTakes", "НазначениеПлатежа=Оплата по счету № 5\nсумма=300\n",
+     "Оплата по счету № 5", 300},
+    {"EndedByAKeyTheReaderPassesOver",
+     "НазначениеПлатежа=Аренда\nОчередность=5\nПоказательКБК=0\nСумма=100\n", "Аренда", 100},
+    {"EndedByAPartyKey", "НазначениеПлатежа=Аренда\nПлательщикБИН_ИИН=850101400123\nСумма=100\n",
+     "Аренда", 100},
+    {"NumberedLinesJoined",
+     "НазначениеПлатежа1=Оплата\nНазначениеПлатежа2=по счету 5\nКод=1\nСумма=100\n",
+     "Оплата по счету 5", 100},
+};
+
+class StatementPurposes : public ::testing::TestWithParam<PurposeCase> {};
+
+TEST_P(StatementPurposes, AreKeptWhole)
+{
+    const auto read = readStatement(
+        withDocument((QByteArray(kGoodDocument) + GetParam().lines).constData()), {kKaspi});
+    ASSERT_TRUE(std::holds_alternative<Statement>(read))
+        << std::get<StatementRefusal>(read).text().toStdString();
+    const Statement &statement = std::get<Statement>(read);
+    ASSERT_EQ(statement.operations.size(), 1u);
+    EXPECT_EQ(statement.operations[0].purpose, QString::fromUtf8(GetParam().purpose));
+    EXPECT_DOUBLE_EQ(statement.operations[0].amount, GetParam().amount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, StatementPurposes, ::testing::ValuesIn(kPurposes),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Each bank's file with its lines ending in LF, CR LF or a CR alone reads alike, and a fault is
+// told at the same line.
+class StatementLineEnds : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(StatementLineEnds, ReadAlike)
+{
+    const auto withEnds = [](QByteArray bytes) {
+        return bytes.replace("\r\n", "\n").replace("\n", GetParam());
+    };
+    for (const char *file : {"kaspi_bom_crlf.txt", "halyk_windows.txt", "jusan_upper.txt"}) {
+        SCOPED_TRACE(file);
+        const auto expected = readStatement(fixture(file), {kKaspi, kHalyk});
+        const auto read = readStatement(withEnds(fixture(file)), {kKaspi, kHalyk});
+        ASSERT_TRUE(std::holds_alternative<Statement>(read))
+            << std::get<StatementRefusal>(read).text().toStdString();
+        const Statement &statement = std::get<Statement>(read);
+        ASSERT_EQ(statement.operations.size(), std::get<Statement>(expected).operations.size());
+        for (size_t i = 0; i < statement.operations.size(); ++i) {
+            const StatementOperation &op = statement.operations[i];
+            const StatementOperation &want = std::get<Statement>(expected).operations[i];
+            EXPECT_EQ(op.line, want.line);
+            EXPECT_EQ(op.number, want.number);
+            EXPECT_EQ(op.amount, want.amount);
+            EXPECT_EQ(op.purpose, want.purpose);
+        }
+    }
+    const auto refused = readStatement(
+        withEnds(withDocument("НомерДокумента=1\nДатаДокумента=31.11.2026\nСумма=100\n")),
+        {kKaspi});
+    ASSERT_TRUE(std::holds_alternative<StatementRefusal>(refused));
+    EXPECT_EQ(std::get<StatementRefusal>(refused).line, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, StatementLineEnds, ::testing::Values("\n", "\r\n", "\r"), [](const auto &info) {
+        return std::string(info.index == 0 ? "Lf" : info.index == 1 ? "CrLf" : "CrOnly");
+    });
+
 } // namespace
