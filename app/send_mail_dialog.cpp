@@ -239,8 +239,7 @@ void SendMailDialog::btnSendClick()
         return;
     }
     if (!titles.isEmpty())
-        recordSending(m_dm, message, titles,
-                      qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME")));
+        recordSending(m_dm, message, titles);
     m_prompts.inform(this, QStringLiteral("Письмо отправлено на адрес %1.").arg(to));
     accept();
 }

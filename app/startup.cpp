@@ -27,6 +27,7 @@
 #include "tfrm_vypiska.h"
 #include "ui/application_title.h"
 #include "ui/prompt_service.h"
+#include "upgrade_progress.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -122,7 +123,8 @@ bool openStartDatabase(const StartupOptions &options, QWidget &splash, TDM &dm, 
     credentials = startupCredentials(location, settings, *options.passwords, prompts);
     for (;;) {
         try {
-            dm.DataModuleCreate(location, credentials);
+            UpgradeProgressWindow upgrade(&splash);
+            dm.DataModuleCreate(location, credentials, upgrade.progress());
             if (credentials.isEmpty() && database::isServerLocation(location))
                 credentials = database::environmentCredentials();
             return true;
