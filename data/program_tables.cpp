@@ -375,6 +375,9 @@ struct Step {
     QString part; // "триггер DOCS_AMOUNTS", as the user is told
     QString statement;
     QString key; // its record in PROGRAM_STEPS; empty where the catalogue shows it done
+    // The records of its part's later steps, taken away as it commits: made anew (a dropped
+    // trigger, say), the part has none of what they recorded.
+    QStringList forgets;
 };
 
 // What the database lacks of what this program keeps in it, with the statements that make it.
@@ -390,20 +393,24 @@ struct Missing {
     void add(const QString &part, const std::vector<QString> &statements, bool made,
              const std::function<std::optional<bool>(const QString &)> &shown = {})
     {
-        bool any = false;
+        const qsizetype first = qsizetype(steps.size());
+        QStringList recordsHeld;
         for (std::size_t i = 0; i < statements.size(); ++i) {
             const QString &statement = statements[i];
             const std::optional<bool> seen = shown ? shown(statement) : std::nullopt;
             const bool recorded = !seen && (i > 0 || shown);
             const QString key = recorded ? stepKey(statements.front(), statement) : QString();
+            if (doneSteps.contains(key))
+                recordsHeld << key;
             const bool done = made && (seen ? *seen : !recorded || doneSteps.contains(key));
-            if (!done) {
-                steps.push_back({part, statement, key});
-                any = true;
-            }
+            if (!done)
+                steps.push_back({part, statement, key, {}});
         }
-        if (any)
-            parts << part;
+        if (qsizetype(steps.size()) == first)
+            return;
+        parts << part;
+        if (!made)
+            steps[std::size_t(first)].forgets = recordsHeld;
     }
 
     QSet<QString> doneSteps; // the records of PROGRAM_STEPS
@@ -484,10 +491,16 @@ void runStep(FbConnection &connection, const Step &step)
     FbTransaction transaction(connection);
     transaction.start();
     executeImmediate(transaction, step.statement);
+    for (const QString &key : step.forgets) {
+        FbStatement forget(transaction);
+        forget.prepare(QStringLiteral("DELETE FROM PROGRAM_STEPS WHERE STEP = :STEP"));
+        forget.setParameter(0, key);
+        forget.execute();
+    }
     if (!step.key.isEmpty()) {
         FbStatement record(transaction);
-        record.prepare(QStringLiteral(
-            "INSERT INTO PROGRAM_STEPS (STEP, DONE_AT) VALUES (:STEP, CURRENT_TIMESTAMP)"));
+        record.prepare(QStringLiteral("UPDATE OR INSERT INTO PROGRAM_STEPS (STEP, DONE_AT) "
+                                      "VALUES (:STEP, CURRENT_TIMESTAMP) MATCHING (STEP)"));
         record.setParameter(0, step.key);
         record.execute();
     }
