@@ -116,9 +116,10 @@ TEST_F(Core, TheRegisterShowsWhatWasPaidAndFiltersByIt)
     EXPECT_EQ(listed(viewStatement(RegisterView::Current, PaymentFilter::Unpaid)),
               (QList<int>{2, 3, 4}));
     EXPECT_EQ(listed(viewStatement(RegisterView::Current, PaymentFilter::Overdue)), QList<int>{3});
+    // The archived invoice 5 of 20.02.2026 has no due date of its own: the term has passed.
     EXPECT_EQ(
         listed(queryStatement(RegisterView::All, QString(), kFrom, kTo, PaymentFilter::Overdue)),
-        QList<int>{3});
+        (QList<int>{3, 5}));
     EXPECT_EQ(listed(sortStatement(RegisterView::Current, QString(), QStringLiteral("NAMEORG"),
                                    PaymentFilter::Unpaid)),
               (QList<int>{2, 3, 4}));
