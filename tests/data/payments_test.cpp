@@ -640,8 +640,8 @@ TEST_F(Payments, AdvancesFromTheBankAtADate)
 // listing that does not select them still opens.
 TEST_F(Payments, TheRegistersComputedColumnsAreReadNotStoredNorTakenForAChange)
 {
-    const int kod = document(QStringLiteral("ТОО «Альфа»"), QString(), {100},
-                             QDate::currentDate().addDays(30));
+    const int kod =
+        document(QStringLiteral("ТОО «Альфа»"), QString(), {100}, QDate::currentDate().addDays(30));
     dm.TsnRW.commit();
     Dataset &docs = *dm.DSetDocs;
     docs.close();
