@@ -237,8 +237,7 @@ void SendMailDialog::sendingFinished(const mail::SendResult &result, const mail:
         return;
     }
     if (!titles.isEmpty())
-        recordSending(m_dm, message, titles,
-                      qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME")));
+        recordSending(m_dm, message, titles);
     m_prompts.inform(this,
                      QStringLiteral("Письмо отправлено на адрес %1.").arg(message.to.join(", ")));
     accept();

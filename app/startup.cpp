@@ -27,6 +27,7 @@
 #include "tfrm_vypiska.h"
 #include "ui/application_title.h"
 #include "ui/prompt_service.h"
+#include "upgrade_progress.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -126,7 +127,8 @@ bool openStartDatabase(const StartupOptions &options, QWidget &splash, TDM &dm, 
     for (;;) {
         if (!askFirst) {
             try {
-                dm.DataModuleCreate(location, credentials);
+                UpgradeProgressWindow upgrade(&splash);
+                dm.DataModuleCreate(location, credentials, upgrade.progress());
                 if (credentials.isEmpty() && database::isServerLocation(location))
                     credentials = database::environmentCredentials();
                 return true;

@@ -14,7 +14,7 @@ void validateCommand(DatabaseService &service)
     const zbackup::Validation validation =
         zbackup::validateDatabase(service.location, serviceCredentials(service));
     QApplication::restoreOverrideCursor();
-    if (validation.checked && validation.findings.isEmpty())
+    if (validation.sound())
         service.prompts.inform(&service.main,
                                QStringLiteral("Проверка базы данных: ") + validation.message);
     else

@@ -6,8 +6,30 @@
 
 #include "data/db_error.h"
 #include "data/fb_connection.h"
+#include "data/kept_amounts.h"
 
 namespace zbackup {
+
+namespace {
+
+// The kept rows compared through a connection of their own; a database that cannot be read
+// for them (a damaged one, say) is told so, beside what the engine found.
+QStringList keptDifferences(const QString &location, const Credentials &credentials)
+{
+    try {
+        FbConnection connection;
+        connection.attach(location, credentials.user, credentials.password);
+        FbTransaction transaction(connection);
+        transaction.start();
+        const QStringList found = kept_amounts::differences(transaction).all();
+        transaction.commit();
+        return found;
+    } catch (const DbError &e) {
+        return {QStringLiteral("сохранённые суммы документов не проверены: %1").arg(e.message())};
+    }
+}
+
+} // namespace
 
 Validation validateDatabase(const QString &location, const Credentials &credentials)
 {
@@ -37,6 +59,7 @@ Validation validateDatabase(const QString &location, const Credentials &credenti
                 return true;
             });
         }
+        validation.keptDifferences = keptDifferences(location, credentials);
         if (heldOpen.isAttached())
             heldOpen.detach();
     } catch (const DbError &e) {
@@ -46,7 +69,7 @@ Validation validateDatabase(const QString &location, const Credentials &credenti
     }
     validation.checked = true;
     validation.findings = validationFaults(output);
-    validation.message = validationReport(validation.findings);
+    validation.message = validationReport(validation.findings, validation.keptDifferences);
     return validation;
 }
 

@@ -81,28 +81,9 @@ void appendOnce(QStringList &list, const QString &item)
         list << item;
 }
 
-} // namespace
-
-QStringList validationFaults(const QStringList &output)
+// What the engine found, table by table, and the cure.
+QString engineReport(const QStringList &faults)
 {
-    static const QRegularExpression fault(
-        QStringLiteral("error|corrupt|wrong|damaged|missing|warning"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression noFault(QStringLiteral("\\b0 errors\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    QStringList faults;
-    for (QString line : output) {
-        line = line.trimmed().remove(timeStamp());
-        if (line.contains(fault) && !line.contains(noFault))
-            faults << line;
-    }
-    return faults;
-}
-
-QString validationReport(const QStringList &faults)
-{
-    if (faults.isEmpty())
-        return QStringLiteral("ошибок не найдено");
     QStringList told;
     QStringList pending; // the plain words of faults whose table is not yet named
     for (const QString &fault : faults) {
@@ -125,6 +106,51 @@ QString validationReport(const QStringList &faults)
                           "Восстановите базу данных из последней резервной копии («Сервис» → "
                           "«Восстановить из копии...»).\n\nСообщения проверки:\n") +
            faults.join(u'\n');
+}
+
+// The kept rows that differ, and the cure.
+QString keptAmountsReport(const QStringList &differences)
+{
+    QStringList lines;
+    for (const QString &difference : differences)
+        lines << QStringLiteral("— ") + difference + u'.';
+    return QStringLiteral("Сохранённые суммы документов расходятся с тем, из чего они "
+                          "сохранены (%1):\n")
+               .arg(differences.size()) +
+           lines.join(u'\n') +
+           QStringLiteral("\nСписки документов, статусы оплаты и должники показывают эти "
+                          "суммы. Запишите их заново из строк документов командой "
+                          "zarnik-cli upgrade-db --repair от имени владельца базы данных.");
+}
+
+} // namespace
+
+QStringList validationFaults(const QStringList &output)
+{
+    static const QRegularExpression fault(
+        QStringLiteral("error|corrupt|wrong|damaged|missing|warning"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression noFault(QStringLiteral("\\b0 errors\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QStringList faults;
+    for (QString line : output) {
+        line = line.trimmed().remove(timeStamp());
+        if (line.contains(fault) && !line.contains(noFault))
+            faults << line;
+    }
+    return faults;
+}
+
+QString validationReport(const QStringList &faults, const QStringList &keptDifferences)
+{
+    if (faults.isEmpty() && keptDifferences.isEmpty())
+        return QStringLiteral("ошибок не найдено");
+    QStringList parts;
+    if (!faults.isEmpty())
+        parts << engineReport(faults);
+    if (!keptDifferences.isEmpty())
+        parts << keptAmountsReport(keptDifferences);
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 } // namespace zbackup

@@ -11,8 +11,9 @@ namespace zbackup {
 QStringList validationFaults(const QStringList &output);
 
 // What `faults` (validationFaults) mean to the user, table by table, and what to do; the
-// engine's own lines follow for whoever mends the database. "ошибок не найдено" when there
-// are none.
-QString validationReport(const QStringList &faults);
+// engine's own lines follow for whoever mends the database. Then the kept rows that differ from
+// what they are kept from (`keptDifferences`, one line each), and how they are written afresh.
+// "ошибок не найдено" when there is nothing.
+QString validationReport(const QStringList &faults, const QStringList &keptDifferences = {});
 
 } // namespace zbackup

@@ -214,8 +214,7 @@ int runEmail(const QStringList &args)
             std::fprintf(stderr, "email: %s\n", qPrintable(result.error));
             return 1;
         }
-        recordSending(dm, message, titles,
-                      qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME")));
+        recordSending(dm, message, titles);
         std::printf("%s: sent to %s (%s)\n", qPrintable(message.subject),
                     qPrintable(message.to.join(QStringLiteral(", "))),
                     qPrintable(titles.join(QStringLiteral(", "))));

@@ -105,7 +105,7 @@ int runPay(const QStringList &args)
         const double total = payments::documentAmount(dm.TsnRW, kod);
         const double paid = payments::paidAmount(dm.TsnRW, kod);
         const PaymentStatus status =
-            paymentStatus(total, paid, payments::dueDate(dm.TsnRW, kod), QDate::currentDate());
+            paymentStatus(total, paid, payments::payableBy(dm.TsnRW, kod), QDate::currentDate());
         dm.TsnRW.commit();
         std::printf("%s\t%s\t%s\n", qPrintable(QString::number(paid, 'f', 2)),
                     qPrintable(QString::number(total, 'f', 2)),

@@ -10,8 +10,10 @@ int runValidate(const QStringList &args)
 {
     CommandLine line(QStringLiteral("validate"),
                      QStringLiteral("--db LOCATION [--user NAME --password-file FILE]"),
-                     QStringLiteral("Checks the database's pages, tables and indexes; exit code "
-                                    "1 when anything is wrong."));
+                     QStringLiteral("Checks the database's pages, tables and indexes, and the "
+                                    "amounts, due dates and clients kept beside each document "
+                                    "against its lines and its own columns; exit code 1 when "
+                                    "anything is wrong."));
     const QCommandLineOption dbOption({QStringLiteral("database"), QStringLiteral("db")},
                                       QStringLiteral("the database"), QStringLiteral("LOCATION"));
     line.parser().addOption(dbOption);
@@ -27,7 +29,7 @@ int runValidate(const QStringList &args)
     if (!credentials)
         return 1;
     const zbackup::Validation validation = zbackup::validateDatabase(location, *credentials);
-    const bool sound = validation.checked && validation.findings.isEmpty();
+    const bool sound = validation.sound();
     std::fprintf(sound ? stdout : stderr, "%s\n", qPrintable(validation.message));
     return sound ? 0 : 1;
 }

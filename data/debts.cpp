@@ -133,11 +133,13 @@ Debts clientDebts(FbTransaction &transaction, QDate at)
     {
         FbStatement statement(transaction);
         // The invoice date and the due date as days before the date, counted by the engine,
-        // which costs less to read than a timestamp.
-        statement.prepare(QStringLiteral(
-            "select KODDOCS, NAMEORG, BINIIN, NUMSCH, cast(:NA as timestamp) - DATASCH, AMOUNT, "
-            "cast(:NA as timestamp) - SROK from DOC_AMOUNTS "
-            "where DATASCH is null or DATASCH <= :NA"));
+        // which costs less to read than a timestamp. Without a due date of its own a document
+        // is due after the term.
+        statement.prepare(QStringLiteral("select A.KODDOCS, A.NAMEORG, A.BINIIN, A.NUMSCH, "
+                                         "cast(:NA as timestamp) - A.DATASCH, A.AMOUNT, "
+                                         "cast(:NA as timestamp) - %1 from DOC_AMOUNTS A "
+                                         "where A.DATASCH is null or A.DATASCH <= :NA")
+                              .arg(payment_sql::keptDueDate()));
         statement.setParameter(QString::fromLatin1(payment_sql::kDateParameter),
                                datetime::make(at));
         statement.execute();

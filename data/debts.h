@@ -15,7 +15,7 @@ class FbTransaction;
 
 // What is due by how long it is overdue at the date.
 struct DebtAges {
-    double notDue = 0; // "не наступил срок": no due date, or not passed
+    double notDue = 0; // "не наступил срок": not passed, or neither a due date nor an invoice date
     double days1to30 = 0;
     double days31to60 = 0;
     double days61to90 = 0;
@@ -33,8 +33,8 @@ struct DocumentDebt {
     double amount = 0;
     double paid = 0; // by the date
     double due = 0;
-    std::optional<QDate> dueDate;
-    int daysOverdue = 0; // 0 when not due yet or without a due date
+    std::optional<QDate> dueDate; // its own, or its invoice date plus the term
+    int daysOverdue = 0;          // 0 when not due yet or without a due date
 };
 
 struct ClientDebt {

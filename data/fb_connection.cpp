@@ -59,19 +59,24 @@ void throwOnFbError(const ISC_STATUS *status, const QString &context)
     throw error;
 }
 
-void executeCommitted(FbConnection &connection, const QString &sql)
+void executeImmediate(FbTransaction &transaction, const QString &sql)
 {
     const std::optional<QByteArray> text = kz1048::encode(sql);
     if (!text)
         throw DbError(
             QStringLiteral("Запрос содержит знаки, которых нет в кодировке базы данных:\n%1")
                 .arg(sql));
-    FbTransaction transaction(connection);
-    transaction.start();
     ISC_STATUS_ARRAY status;
-    isc_dsql_execute_immediate(status, connection.handle(), transaction.handle(), 0,
+    isc_dsql_execute_immediate(status, transaction.connection().handle(), transaction.handle(), 0,
                                text->constData(), 1, nullptr);
     throwOnFbError(status, sql);
+}
+
+void executeCommitted(FbConnection &connection, const QString &sql)
+{
+    FbTransaction transaction(connection);
+    transaction.start();
+    executeImmediate(transaction, sql);
     transaction.commit();
 }
 

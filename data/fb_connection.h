@@ -54,6 +54,8 @@ private:
 // that what it makes (a table, say) is there for the statements after it. DbError names the
 // statement.
 void executeCommitted(FbConnection &connection, const QString &sql);
+// The same within `transaction`, for a statement that must commit together with others.
+void executeImmediate(FbTransaction &transaction, const QString &sql);
 
 // A text of the engine's: its own words and the database's names are single-byte, but a system
 // error's words within it (a full disk, say) come in the locale's UTF-8.

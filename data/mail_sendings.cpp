@@ -15,19 +15,18 @@ const QChar kFormSeparator = u'\n';
 
 } // namespace
 
-void record(FbTransaction &transaction, const MailSending &sending)
+void record(FbTransaction &transaction, int document, const QString &recipient,
+            const QStringList &forms)
 {
     requireTable(transaction, "MAIL_SENDINGS", QStringLiteral("таблицы отправленных писем"));
     FbStatement statement(transaction);
-    statement.prepare(QStringLiteral(
-        "INSERT INTO MAIL_SENDINGS (KOD, KODDOCS, SENT, RECIPIENT, FORMS, USERNAME) "
-        "VALUES (GEN_ID(MAIL_SENDINGS_KOD_GEN, 1), :KODDOCS, :SENT, :RECIPIENT, :FORMS, "
-        ":USERNAME)"));
-    statement.setParameter(0, sending.document);
-    statement.setParameter(1, sending.sent);
-    statement.setParameter(2, sending.recipient.left(256));
-    statement.setParameter(3, sending.forms.join(kFormSeparator).left(1024));
-    statement.setParameter(4, sending.user.left(64));
+    statement.prepare(
+        QStringLiteral("INSERT INTO MAIL_SENDINGS (KOD, KODDOCS, SENT, RECIPIENT, FORMS, USERNAME) "
+                       "VALUES (GEN_ID(MAIL_SENDINGS_KOD_GEN, 1), :KODDOCS, CURRENT_TIMESTAMP, "
+                       ":RECIPIENT, :FORMS, CURRENT_USER)"));
+    statement.setParameter(0, document);
+    statement.setParameter(1, recipient.left(256));
+    statement.setParameter(2, forms.join(kFormSeparator).left(1024));
     statement.execute();
 }
 

@@ -24,11 +24,9 @@ QString quoted(QString text)
 }
 
 // The program's roles the user holds here.
-std::vector<roles::Role> rolesOf(FbConnection &connection, const QString &name)
+std::vector<roles::Role> rolesOf(FbTransaction &transaction, const QString &name)
 {
     std::vector<roles::Role> held;
-    FbTransaction transaction(connection);
-    transaction.start();
     FbStatement statement(transaction);
     statement.prepare(QStringLiteral(
         "SELECT RDB$RELATION_NAME FROM RDB$USER_PRIVILEGES WHERE RDB$USER = :U "
@@ -42,21 +40,38 @@ std::vector<roles::Role> rolesOf(FbConnection &connection, const QString &name)
             held.push_back(*role);
     }
     statement.closeCursor();
+    return held;
+}
+
+std::vector<roles::Role> rolesOf(FbConnection &connection, const QString &name)
+{
+    FbTransaction transaction(connection);
+    transaction.start();
+    std::vector<roles::Role> held = rolesOf(transaction, name);
     transaction.commit();
     return held;
 }
 
-void revokeRoles(FbConnection &connection, const QString &name)
+void revokeRoles(FbTransaction &transaction, const QString &name)
 {
-    for (roles::Role role : rolesOf(connection, name))
-        executeCommitted(connection,
+    for (roles::Role role : rolesOf(transaction, name))
+        FbStatement::run(transaction,
                          QStringLiteral("REVOKE %1 FROM USER %2").arg(roles::sqlName(role), name));
 }
 
-void grantRole(FbConnection &connection, const QString &name, roles::Role role)
+void grantRole(FbTransaction &transaction, const QString &name, roles::Role role)
 {
-    executeCommitted(connection,
+    FbStatement::run(transaction,
                      QStringLiteral("GRANT %1 TO USER %2").arg(roles::sqlName(role), name));
+}
+
+// Runs `change` in one transaction: either all of it holds, or none.
+template <class Change> void inOneTransaction(FbConnection &connection, Change change)
+{
+    FbTransaction transaction(connection);
+    transaction.start();
+    change(transaction);
+    transaction.commit();
 }
 
 } // namespace
@@ -127,7 +142,8 @@ void add(FbConnection &connection, const QString &name, const QString &password,
     check(passwordProblem(password));
     executeCommitted(connection,
                      QStringLiteral("CREATE USER %1 PASSWORD %2").arg(name, quoted(password)));
-    grantRole(connection, name, role);
+    inOneTransaction(connection,
+                     [&](FbTransaction &transaction) { grantRole(transaction, name, role); });
 }
 
 void setPassword(FbConnection &connection, const QString &name, const QString &password)
@@ -141,14 +157,18 @@ void setPassword(FbConnection &connection, const QString &name, const QString &p
 void setRole(FbConnection &connection, const QString &name, roles::Role role)
 {
     check(nameProblem(name));
-    revokeRoles(connection, name);
-    grantRole(connection, name, role);
+    // A failure in between would leave the user with no role at all.
+    inOneTransaction(connection, [&](FbTransaction &transaction) {
+        revokeRoles(transaction, name);
+        grantRole(transaction, name, role);
+    });
 }
 
 void remove(FbConnection &connection, const QString &name)
 {
     check(nameProblem(name));
-    revokeRoles(connection, name);
+    inOneTransaction(connection,
+                     [&](FbTransaction &transaction) { revokeRoles(transaction, name); });
     executeCommitted(connection, QStringLiteral("DROP USER %1").arg(name));
 }
 

@@ -1,5 +1,7 @@
 #include "payment_status.h"
 
+#include "payments.h"
+
 #include <QVariant>
 
 namespace {
@@ -49,6 +51,11 @@ QString paymentStatusText(const QVariant &code)
 
 namespace payment_sql {
 
+QString keptDueDate()
+{
+    return QStringLiteral("coalesce(A.SROK, A.DATASCH + %1)").arg(payments::termDaysSql());
+}
+
 QString amount()
 {
     return QStringLiteral("coalesce((select round(A.AMOUNT, 2) from DOC_AMOUNTS A where "
@@ -63,7 +70,8 @@ QString paid()
 
 QString dueDate()
 {
-    return QStringLiteral("(select S.SROK from DUEDATES S where S.KODDOCS = D.KOD)");
+    return QStringLiteral("(select %1 from DOC_AMOUNTS A where A.KODDOCS = D.KOD)")
+        .arg(keptDueDate());
 }
 
 QString status()
@@ -76,11 +84,11 @@ QString status()
                "when sum(X.V) < 0.005 and sum(X.W) >= 0.005 then 2 "
                "when max(X.S) < :%1 and sum(X.V) >= 0.005 then 4 "
                "when sum(X.W) >= 0.005 then 1 else 0 end from ("
-               "select A.AMOUNT as V, 0 as W, A.SROK as S from DOC_AMOUNTS A "
+               "select A.AMOUNT as V, 0 as W, %2 as S from DOC_AMOUNTS A "
                "where A.KODDOCS = D.KOD "
                "union all select -P.AMOUNT, P.AMOUNT, cast(null as date) from PAYMENTS P "
                "where P.KODDOCS = D.KOD) X)")
-        .arg(QString::fromLatin1(kDateParameter));
+        .arg(QString::fromLatin1(kDateParameter), keptDueDate());
 }
 
 QString documentsSelect()

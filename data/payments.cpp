@@ -10,6 +10,8 @@
 namespace {
 
 const QString kTermSetting = QStringLiteral("SROKOPLATY");
+// Beyond this the date sums of the statements would leave the engine's range of dates.
+constexpr int kLongestTerm = 99999;
 
 void runWith(FbTransaction &transaction, const QString &sql, const QVariantList &values)
 {
@@ -176,6 +178,19 @@ std::optional<QDate> dueDate(FbTransaction &transaction, int document)
     return value.toDateTime().date();
 }
 
+std::optional<QDate> payableBy(FbTransaction &transaction, int document)
+{
+    const QVariant value = FbStatement::scalar(
+        transaction,
+        QStringLiteral("select coalesce(S.SROK, D.DATASCH + %1) from DOCS D left join DUEDATES S "
+                       "on S.KODDOCS = D.KOD where D.KOD = :KODDOCS")
+            .arg(termDaysSql()),
+        {document});
+    if (value.isNull())
+        return std::nullopt;
+    return value.toDateTime().date();
+}
+
 void setDueDate(FbTransaction &transaction, int document, std::optional<QDate> date)
 {
     if (!date || !date->isValid()) {
@@ -202,11 +217,20 @@ int termDays(FbTransaction &transaction)
     if (statement.fetch()) {
         bool ok = false;
         const int stored = statement.value(0).toString().toInt(&ok);
-        if (ok && stored >= 0)
+        if (ok && stored >= 0 && stored <= kLongestTerm)
             days = stored;
     }
     statement.closeCursor();
     return days;
+}
+
+QString termDaysSql()
+{
+    // What termDays would not take (not a number of days) leaves the default, as there.
+    return QStringLiteral("(select coalesce(max(cast(T.VAL as integer)), %1) from SETTINGS T "
+                          "where T.NAME = '%2' and T.VAL similar to '[0-9]{1,5}')")
+        .arg(kDefaultTermDays)
+        .arg(kTermSetting);
 }
 
 void setTermDays(FbTransaction &transaction, int days)

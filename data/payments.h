@@ -74,13 +74,20 @@ double paidAmount(FbTransaction &transaction, int document);
 // order's date, noted with the order's number. Its key.
 int addCashReceipt(FbTransaction &transaction, int document, QDate orderDate, int orderNumber);
 
+// The document's own due date, as the editor sets it; none when it has none.
 std::optional<QDate> dueDate(FbTransaction &transaction, int document);
+// When the document is due: its own due date, or else its invoice date plus the term as it is
+// now; none for a document that has neither.
+std::optional<QDate> payableBy(FbTransaction &transaction, int document);
 // An empty date removes the document's due date.
 void setDueDate(FbTransaction &transaction, int document, std::optional<QDate> date);
 
-// "Срок оплаты, дней" of the requisites: how many days after its invoice date a new document
-// is due; 10 until set.
+// "Срок оплаты, дней" of the requisites: how many days after its invoice date a document
+// without a due date of its own is due; 10 until set.
 int termDays(FbTransaction &transaction);
+// The same term as an SQL expression, read whenever the statement runs (once per run, not per
+// row), so that a changed term moves every document without a due date of its own at once.
+QString termDaysSql();
 void setTermDays(FbTransaction &transaction, int days);
 inline constexpr int kDefaultTermDays = 10;
 

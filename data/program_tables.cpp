@@ -4,9 +4,13 @@
 #include "document_totals.h"
 #include "fb_connection.h"
 #include "fb_statement.h"
+#include "kept_amounts.h"
 #include "roles.h"
 #include "tables.h"
 
+#include <QCryptographicHash>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -21,6 +25,13 @@ const struct {
     const char *name;
     std::vector<const char *> definition;
 } kTables[] = {
+    // The steps of the upgrade done so far whose result the catalogue does not show (a
+    // trigger's grants, the rows it fills), by key (see stepKey): each written in the
+    // transaction of its step, so that a step counts as done only once it committed. Every
+    // user reads it, before taking a role, to know what is missing.
+    {"PROGRAM_STEPS",
+     {"CREATE TABLE PROGRAM_STEPS (STEP VARCHAR(40) NOT NULL PRIMARY KEY, DONE_AT TIMESTAMP)",
+      "GRANT SELECT ON PROGRAM_STEPS TO PUBLIC"}},
     {"IMAGES",
      {"CREATE TABLE IMAGES (NAME VARCHAR(32) NOT NULL PRIMARY KEY, DATA BLOB SUB_TYPE 0)"}},
     {"NUMBERING", {"CREATE TABLE NUMBERING (NAME VARCHAR(32) NOT NULL PRIMARY KEY)"}},
@@ -166,8 +177,7 @@ const struct {
       "END "
       "END",
       "GRANT SELECT, UPDATE ON DOC_AMOUNTS TO TRIGGER DETAILDOCS_AMOUNTS",
-      "UPDATE DOC_AMOUNTS A SET AMOUNT = "
-      "COALESCE((SELECT SUM(L.STREALIZ) FROM DETAILDOCS L WHERE L.KODDOCS = A.KODDOCS), 0)"}},
+      kept_amounts::kAmountsFromLines}},
     {"DUEDATES_AMOUNTS",
      {"CREATE OR ALTER TRIGGER DUEDATES_AMOUNTS FOR DUEDATES AFTER INSERT OR UPDATE OR DELETE "
       "AS BEGIN "
@@ -177,8 +187,7 @@ const struct {
       "UPDATE DOC_AMOUNTS SET SROK = NEW.SROK WHERE KODDOCS = NEW.KODDOCS; "
       "END",
       "GRANT SELECT, UPDATE ON DOC_AMOUNTS TO TRIGGER DUEDATES_AMOUNTS",
-      "UPDATE DOC_AMOUNTS A SET SROK = (SELECT S.SROK FROM DUEDATES S WHERE S.KODDOCS = "
-      "A.KODDOCS)"}},
+      kept_amounts::kDueDatesFromDueDates}},
     // The document makes its row, with the lines and the due date it already has, and keeps
     // the copies of its own columns; a change of other columns (the totals printing writes)
     // leaves the row alone. Made (again), it is followed by a row for every document and none
@@ -205,16 +214,8 @@ const struct {
       "END",
       "GRANT SELECT, INSERT, UPDATE, DELETE ON DOC_AMOUNTS TO TRIGGER DOCS_AMOUNTS",
       "GRANT SELECT ON DETAILDOCS TO TRIGGER DOCS_AMOUNTS",
-      "GRANT SELECT ON DUEDATES TO TRIGGER DOCS_AMOUNTS",
-      "DELETE FROM DOC_AMOUNTS A WHERE NOT EXISTS (SELECT 1 FROM DOCS D WHERE D.KOD = A.KODDOCS)",
-      "MERGE INTO DOC_AMOUNTS A USING DOCS D ON A.KODDOCS = D.KOD "
-      "WHEN MATCHED THEN UPDATE SET NUMSCH = D.NUMSCH, DATASCH = D.DATASCH, "
-      "NAMEORG = D.NAMEORG, BINIIN = D.BINIIN "
-      "WHEN NOT MATCHED THEN "
-      "INSERT (KODDOCS, AMOUNT, SROK, NUMSCH, DATASCH, NAMEORG, BINIIN) VALUES (D.KOD, "
-      "COALESCE((SELECT SUM(L.STREALIZ) FROM DETAILDOCS L WHERE L.KODDOCS = D.KOD), 0), "
-      "(SELECT S.SROK FROM DUEDATES S WHERE S.KODDOCS = D.KOD), "
-      "D.NUMSCH, D.DATASCH, D.NAMEORG, D.BINIIN)"}},
+      "GRANT SELECT ON DUEDATES TO TRIGGER DOCS_AMOUNTS", kept_amounts::kRowsOfDocumentsGone,
+      kept_amounts::kRowsFromDocuments}},
 };
 
 // Who changed a document: the write of its totals alone, which printing makes, is none.
@@ -244,60 +245,32 @@ std::vector<QString> docsAuditTrigger()
         QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON DOC_AUDIT TO TRIGGER DOCS_AUDIT")};
 }
 
-bool columnExists(FbTransaction &transaction, const char *table, const char *column)
-{
-    FbStatement statement(transaction);
-    statement.prepare(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS "
-                                     "WHERE RDB$RELATION_NAME = :T AND RDB$FIELD_NAME = :C"));
-    statement.setParameter(0, QString::fromLatin1(table));
-    statement.setParameter(1, QString::fromLatin1(column));
-    statement.execute();
-    const bool found = statement.fetch();
-    statement.closeCursor();
-    return found;
-}
+// What the catalogue holds of the objects the program makes, read once.
+struct Catalogue {
+    QSet<QString> relations;
+    QSet<QString> columns; // "TABLE.COLUMN"
+    QSet<QString> indexes;
+    QSet<QString> generators;
+    QSet<QString> roles;
+    QHash<QString, QString> triggerSources; // simplified, from the AS before the body on
+    QSet<QString> grants;                   // of the program's roles, see roleGrants
+    QSet<QString> doneSteps;                // the keys in PROGRAM_STEPS
+};
 
-bool rowExists(FbTransaction &transaction, const QString &sql, const QString &name)
+// The first column of each row, or the first two joined by a dot.
+QSet<QString> namesOf(FbTransaction &transaction, const QString &sql)
 {
+    QSet<QString> names;
     FbStatement statement(transaction);
     statement.prepare(sql);
-    statement.setParameter(0, name);
     statement.execute();
-    const bool found = statement.fetch();
-    statement.closeCursor();
-    return found;
-}
-
-// Whether the trigger `name` is there as `creation` makes it: one of an older version is
-// made again.
-bool triggerIsCurrent(FbTransaction &transaction, const QString &name, const QString &creation)
-{
-    FbStatement statement(transaction);
-    statement.prepare(
-        QStringLiteral("SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :N"));
-    statement.setParameter(0, name);
-    statement.execute();
-    const bool found = statement.fetch();
-    // The engine keeps the text from the AS before the body on.
-    const QString source =
-        found ? QString::fromLatin1(statement.blob(0, 1 << 20)).simplified() : QString();
-    statement.closeCursor();
-    return found &&
-           source == creation.mid(creation.indexOf(QStringLiteral(" AS ")) + 1).simplified();
-}
-
-// The owner, SYSDBA and a user in the role RDB$ADMIN make what is missing; anybody else would
-// make tables and roles that then belong to them.
-bool mayUpgrade(FbTransaction &transaction)
-{
-    FbStatement statement(transaction);
-    statement.prepare(QStringLiteral(
-        "SELECT 1 FROM MON$DATABASE WHERE CURRENT_USER = 'SYSDBA' OR CURRENT_USER = MON$OWNER "
-        "OR CURRENT_ROLE = 'RDB$ADMIN'"));
-    statement.execute();
-    const bool found = statement.fetch();
-    statement.closeCursor();
-    return found;
+    while (statement.fetch()) {
+        QString name = statement.value(0).toString().trimmed();
+        if (statement.columnCount() > 1)
+            name += u'.' + statement.value(1).toString().trimmed();
+        names.insert(name);
+    }
+    return names;
 }
 
 // Every privilege the program's roles hold now, as "ROLE OBJECT LETTER", with " COLUMN" after
@@ -322,6 +295,76 @@ QSet<QString> roleGrants(FbTransaction &transaction)
     return grants;
 }
 
+Catalogue readCatalogue(FbTransaction &transaction)
+{
+    Catalogue catalogue;
+    catalogue.relations = namesOf(transaction, QStringLiteral("SELECT RDB$RELATION_NAME FROM "
+                                                              "RDB$RELATIONS"));
+    catalogue.columns = namesOf(
+        transaction, QStringLiteral("SELECT RDB$RELATION_NAME, RDB$FIELD_NAME FROM "
+                                    "RDB$RELATION_FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+    catalogue.indexes = namesOf(transaction, QStringLiteral("SELECT RDB$INDEX_NAME FROM "
+                                                            "RDB$INDICES"));
+    catalogue.generators = namesOf(transaction, QStringLiteral("SELECT RDB$GENERATOR_NAME FROM "
+                                                               "RDB$GENERATORS"));
+    catalogue.roles = namesOf(transaction, QStringLiteral("SELECT RDB$ROLE_NAME FROM RDB$ROLES"));
+    {
+        FbStatement statement(transaction);
+        statement.prepare(QStringLiteral("SELECT RDB$TRIGGER_NAME, RDB$TRIGGER_SOURCE FROM "
+                                         "RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+        statement.execute();
+        while (statement.fetch())
+            catalogue.triggerSources.insert(
+                statement.value(0).toString().trimmed(),
+                QString::fromLatin1(statement.blob(1, 1 << 20)).simplified());
+    }
+    catalogue.grants = roleGrants(transaction);
+    if (catalogue.relations.contains(QStringLiteral("PROGRAM_STEPS")))
+        catalogue.doneSteps =
+            namesOf(transaction, QStringLiteral("SELECT STEP FROM PROGRAM_STEPS"));
+    return catalogue;
+}
+
+// Whether the trigger is there as `creation` makes it: one of an older version is made again.
+// The engine keeps the text from the AS before the body on.
+bool triggerIsCurrent(const Catalogue &catalogue, const QString &name, const QString &creation)
+{
+    const auto source = catalogue.triggerSources.constFind(name);
+    return source != catalogue.triggerSources.cend() &&
+           *source == creation.mid(creation.indexOf(QStringLiteral(" AS ")) + 1).simplified();
+}
+
+// Whether what a table's statement makes (its generator, the table, an index) is there;
+// nullopt for a statement that leaves nothing of its own in the catalogue.
+std::optional<bool> madeByTableStatement(const Catalogue &catalogue, const QString &statement)
+{
+    static const QRegularExpression made(QStringLiteral(
+        "^(RECREATE SEQUENCE|CREATE TABLE|CREATE (?:UNIQUE |DESCENDING |ASCENDING )*INDEX) "
+        "(\\w+)"));
+    const QRegularExpressionMatch match = made.match(statement);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString kind = match.captured(1);
+    const QSet<QString> &objects = kind.startsWith(QLatin1String("RECREATE")) ? catalogue.generators
+                                   : kind == QLatin1String("CREATE TABLE")    ? catalogue.relations
+                                                                              : catalogue.indexes;
+    return objects.contains(match.captured(2));
+}
+
+// The owner, SYSDBA and a user in the role RDB$ADMIN make what is missing; anybody else would
+// make tables and roles that then belong to them.
+bool mayUpgrade(FbTransaction &transaction)
+{
+    FbStatement statement(transaction);
+    statement.prepare(QStringLiteral(
+        "SELECT 1 FROM MON$DATABASE WHERE CURRENT_USER = 'SYSDBA' OR CURRENT_USER = MON$OWNER "
+        "OR CURRENT_ROLE = 'RDB$ADMIN'"));
+    statement.execute();
+    const bool found = statement.fetch();
+    statement.closeCursor();
+    return found;
+}
+
 // The letters of `privileges` that `role` lacks; a grant on some columns lacks its letter
 // while any of them is missing.
 QString lackingPrivileges(const QSet<QString> &granted, const QString &role,
@@ -342,17 +385,59 @@ QString lackingPrivileges(const QSet<QString> &granted, const QString &role,
     return lacking;
 }
 
+// The key of a step recorded in PROGRAM_STEPS: the statement with the first of its part, so
+// that a trigger made anew (another text) has its grants and its rows filled again.
+QString stepKey(const QString &first, const QString &statement)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash((first + u'\n' + statement).toUtf8(), QCryptographicHash::Sha1)
+            .toHex());
+}
+
+// One statement of the upgrade.
+struct Step {
+    QString part; // "триггер DOCS_AMOUNTS", as the user is told
+    QString statement;
+    QString key; // its record in PROGRAM_STEPS; empty where the catalogue shows it done
+    // The records of its part's later steps, taken away as it commits: made anew (a dropped
+    // trigger, say), the part has none of what they recorded.
+    QStringList forgets;
+};
+
 // What the database lacks of what this program keeps in it, with the statements that make it.
 struct Missing {
-    QStringList names;
-    std::vector<std::vector<QString>> steps; // each a series of statements, stopped at a failure
+    QStringList parts;
+    std::vector<Step> steps; // of a part, in order; a failed one stops the rest of its part
     bool mayUpgrade = false;
 
-    void add(const QString &name, std::vector<QString> statements)
+    // Adds the statements of `part` that are not done. A part not `made` runs whole: the rest
+    // depend on its first statement. Of a part made, a statement is done when the catalogue
+    // shows what it makes (`shown`, where it can tell) or its record is in PROGRAM_STEPS; the
+    // first, where `shown` cannot tell, is what `made` is about.
+    void add(const QString &part, const std::vector<QString> &statements, bool made,
+             const std::function<std::optional<bool>(const QString &)> &shown = {})
     {
-        names << name;
-        steps.push_back(std::move(statements));
+        const qsizetype first = qsizetype(steps.size());
+        QStringList recordsHeld;
+        for (std::size_t i = 0; i < statements.size(); ++i) {
+            const QString &statement = statements[i];
+            const std::optional<bool> seen = shown ? shown(statement) : std::nullopt;
+            const bool recorded = !seen && (i > 0 || shown);
+            const QString key = recorded ? stepKey(statements.front(), statement) : QString();
+            if (doneSteps.contains(key))
+                recordsHeld << key;
+            const bool done = made && (seen ? *seen : !recorded || doneSteps.contains(key));
+            if (!done)
+                steps.push_back({part, statement, key, {}});
+        }
+        if (qsizetype(steps.size()) == first)
+            return;
+        parts << part;
+        if (!made)
+            steps[std::size_t(first)].forgets = recordsHeld;
     }
+
+    QSet<QString> doneSteps; // the records of PROGRAM_STEPS
 };
 
 std::vector<QString> texts(const std::vector<const char *> &statements)
@@ -369,19 +454,21 @@ Missing findMissing(FbTransaction &transaction)
     if (!tableExists(transaction, "DOCS"))
         return missing; // a database of another program is left as it is
     missing.mayUpgrade = mayUpgrade(transaction);
+    const Catalogue catalogue = readCatalogue(transaction);
+    missing.doneSteps = catalogue.doneSteps;
     for (const auto &table : kTables) {
-        if (!tableExists(transaction, table.name))
-            missing.add(QStringLiteral("таблица %1").arg(QLatin1String(table.name)),
-                        texts(table.definition));
+        missing.add(
+            QStringLiteral("таблица %1").arg(QLatin1String(table.name)), texts(table.definition),
+            catalogue.relations.contains(QLatin1String(table.name)),
+            [&](const QString &statement) { return madeByTableStatement(catalogue, statement); });
     }
     for (const auto &column : kColumns) {
-        if (!tableExists(transaction, column.table) ||
-            !columnExists(transaction, column.table, column.column))
-            missing.add(QStringLiteral("столбец %1.%2")
-                            .arg(QLatin1String(column.table), QLatin1String(column.column)),
-                        {QStringLiteral("ALTER TABLE %1 ADD %2 %3")
-                             .arg(QLatin1String(column.table), QLatin1String(column.column),
-                                  QLatin1String(column.definition))});
+        const QString name = QLatin1String(column.table) + u'.' + QLatin1String(column.column);
+        missing.add(QStringLiteral("столбец %1").arg(name),
+                    {QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                         .arg(QLatin1String(column.table), QLatin1String(column.column),
+                              QLatin1String(column.definition))},
+                    catalogue.columns.contains(name));
     }
     for (const auto &index : kIndexes) {
         if (!rowExists(transaction,
@@ -394,27 +481,61 @@ Missing findMissing(FbTransaction &transaction)
         {QStringLiteral("DOCS_AUDIT"), docsAuditTrigger()}};
     for (const auto &trigger : kTriggers)
         triggers.emplace_back(QString::fromLatin1(trigger.name), texts(trigger.definition));
-    for (const auto &[name, definition] : triggers) {
-        if (!triggerIsCurrent(transaction, name, definition.front()))
-            missing.add(QStringLiteral("триггер %1").arg(name), definition);
-    }
-    const QSet<QString> granted = roleGrants(transaction);
+    for (const auto &[name, definition] : triggers)
+        missing.add(QStringLiteral("триггер %1").arg(name), definition,
+                    triggerIsCurrent(catalogue, name, definition.front()));
     for (roles::Role role : roles::kAllRoles) {
         const QString name = roles::sqlName(role);
-        if (!rowExists(transaction,
-                       QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = :N"), name))
-            missing.add(QStringLiteral("роль %1").arg(name),
-                        {QStringLiteral("CREATE ROLE %1").arg(name)});
+        missing.add(QStringLiteral("роль %1").arg(name),
+                    {QStringLiteral("CREATE ROLE %1").arg(name)}, catalogue.roles.contains(name));
         for (roles::Privileges privileges : roles::privilegesOf(role)) {
-            const QString lacking = lackingPrivileges(granted, name, privileges);
+            const QString lacking = lackingPrivileges(catalogue.grants, name, privileges);
             if (lacking.isEmpty())
                 continue;
             privileges.privileges = lacking;
             missing.add(QStringLiteral("права роли %1 на %2").arg(name, privileges.object),
-                        {roles::grantStatement(role, privileges)});
+                        {roles::grantStatement(role, privileges)}, false);
         }
     }
     return missing;
+}
+
+const QString kFillAction = QStringLiteral("заполнение");
+
+// What a statement does, in the words of the progress.
+QString actionOf(const QString &statement)
+{
+    if (statement.startsWith(QLatin1String("GRANT")))
+        return QStringLiteral("права");
+    if (statement.contains(QRegularExpression(QStringLiteral("^CREATE (\\w+ )*INDEX"))))
+        return QStringLiteral("индекс");
+    if (statement.contains(QRegularExpression(QStringLiteral("^(UPDATE|MERGE|DELETE|INSERT)"))))
+        return kFillAction;
+    return QStringLiteral("создание");
+}
+
+// Runs the step and writes its record, if it has one, in one transaction: done only when
+// both committed. One transaction per step: an index can be made only once its table is
+// committed.
+void runStep(FbConnection &connection, const Step &step)
+{
+    FbTransaction transaction(connection);
+    transaction.start();
+    executeImmediate(transaction, step.statement);
+    for (const QString &key : step.forgets) {
+        FbStatement forget(transaction);
+        forget.prepare(QStringLiteral("DELETE FROM PROGRAM_STEPS WHERE STEP = :STEP"));
+        forget.setParameter(0, key);
+        forget.execute();
+    }
+    if (!step.key.isEmpty()) {
+        FbStatement record(transaction);
+        record.prepare(QStringLiteral("UPDATE OR INSERT INTO PROGRAM_STEPS (STEP, DONE_AT) "
+                                      "VALUES (:STEP, CURRENT_TIMESTAMP) MATCHING (STEP)"));
+        record.setParameter(0, step.key);
+        record.execute();
+    }
+    transaction.commit();
 }
 
 } // namespace
@@ -438,7 +559,7 @@ void requireTable(FbTransaction &transaction, const char *name, const QString &w
                           .arg(whatTable));
 }
 
-QStringList ensureProgramTables(FbConnection &connection)
+QStringList ensureProgramTables(FbConnection &connection, const UpgradeProgress &progress)
 {
     Missing missing;
     try {
@@ -450,19 +571,26 @@ QStringList ensureProgramTables(FbConnection &connection)
         return {}; // the opening itself reports what is wrong with the database
     }
     if (!missing.mayUpgrade)
-        return missing.names;
+        return missing.parts;
     QStringList notMade;
-    for (std::size_t i = 0; i < missing.steps.size(); ++i) {
-        // One transaction per statement: an index can be made only once its table is committed.
-        for (const QString &statement : missing.steps[i]) {
-            try {
-                executeCommitted(connection, statement);
-            } catch (const DbError &) {
-                // Another program making it at this moment, or a server that refuses: told as
-                // missing, and made at the next opening.
-                notMade << missing.names[int(i)];
-                break;
-            }
+    const int count = int(missing.steps.size());
+    for (int i = 0; i < count; ++i) {
+        const Step &step = missing.steps[std::size_t(i)];
+        if (notMade.contains(step.part))
+            continue; // what follows a failed step of its part depends on it
+        const QString action = actionOf(step.statement);
+        UpgradeStep told{i + 1, count, step.part, action, action == kFillAction, {}};
+        if (progress)
+            progress(told);
+        try {
+            runStep(connection, step);
+        } catch (const DbError &e) {
+            // Another program holding what the step changes, or a server that refuses: told as
+            // missing, and run again at the next opening.
+            notMade << step.part;
+            told.failure = e.message();
+            if (progress)
+                progress(told);
         }
     }
     return notMade;

@@ -379,7 +379,8 @@ void TDM::readClientTelephones()
 }
 
 void TDM::DataModuleCreate(const QString &databasePath,
-                           const database::Credentials &serverCredentials)
+                           const database::Credentials &serverCredentials,
+                           const UpgradeProgress &upgrade)
 {
     const database::Credentials credentials =
         database::credentialsFor(databasePath, serverCredentials);
@@ -390,7 +391,7 @@ void TDM::DataModuleCreate(const QString &databasePath,
     // What is missing is made before the connection takes the user's role, which would keep
     // an RDB$ADMIN from making it.
     ZNDB.attach(databasePath, credentials.user, credentials.password);
-    m_missingProgramParts = ensureProgramTables(ZNDB);
+    m_missingProgramParts = ensureProgramTables(ZNDB, upgrade);
     m_role = roles::takeGrantedRole(ZNDB, databasePath, credentials.user, credentials.password);
 }
 

@@ -4,6 +4,7 @@
 #include "database_file.h"
 #include "dataset.h"
 #include "fb_connection.h"
+#include "program_tables.h"
 #include "update_sql.h"
 
 #include <QHash>
@@ -37,9 +38,11 @@ public:
     ~TDM() override;
 
     // Opens the connection to the database (a file, or a server's connection string with the
-    // user's own credentials); throws DbError when it cannot.
+    // user's own credentials); throws DbError when it cannot. `upgrade` hears of each step of
+    // making what the database lacks of the program's tables.
     void DataModuleCreate(const QString &databasePath = database::defaultPath(),
-                          const database::Credentials &serverCredentials = {});
+                          const database::Credentials &serverCredentials = {},
+                          const UpgradeProgress &upgrade = {});
     // Commits what is still pending and closes the connection.
     void DataModuleDestroy();
 

@@ -138,13 +138,11 @@ QString attachReconciliationAct(TDM &dm, QDate from, QDate to, const FormImagesR
     return {};
 }
 
-void recordSending(TDM &dm, const mail::Message &message, const QStringList &formTitles,
-                   const QString &user)
+void recordSending(TDM &dm, const mail::Message &message, const QStringList &formTitles)
 {
     FbTransaction transaction(dm.ZNDB);
     transaction.start();
-    mail_sendings::record(transaction, {dm.DSetDocs->value(QStringLiteral("KOD")).toInt(),
-                                        QDateTime::currentDateTime(),
-                                        message.to.join(QStringLiteral(", ")), formTitles, user});
+    mail_sendings::record(transaction, dm.DSetDocs->value(QStringLiteral("KOD")).toInt(),
+                          message.to.join(QStringLiteral(", ")), formTitles);
     transaction.commit();
 }

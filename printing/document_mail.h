@@ -53,5 +53,4 @@ QString attachReconciliationAct(TDM &dm, QDate from, QDate to, const FormImagesR
 
 // Records that the server took the current document's message with the given forms, in a
 // transaction of its own committed at once. Throws DbError.
-void recordSending(TDM &dm, const mail::Message &message, const QStringList &formTitles,
-                   const QString &user);
+void recordSending(TDM &dm, const mail::Message &message, const QStringList &formTitles);

@@ -6,6 +6,7 @@
 #include "app/send_mail_dialog.h"
 #include "data/email_addresses.h"
 #include "data/mail_sendings.h"
+#include "earlier_sending.h"
 #include "fake_keyring.h"
 #include "mail/mail_settings.h"
 #include "main_window_test.h"
@@ -351,16 +352,10 @@ TEST_F(RegisterSent, TheRowsTooltipTellsTheLastSending)
 {
     if (!dm.TsnRW.isActive())
         dm.TsnRW.start();
-    mail_sendings::record(dm.TsnRW, {1,
-                                     QDateTime(QDate(2026, 3, 3), QTime(10, 0)),
-                                     QStringLiteral("a@b.kz"),
-                                     {QStringLiteral("Счет на оплату")},
-                                     QStringLiteral("anna")});
-    mail_sendings::record(dm.TsnRW, {1,
-                                     QDateTime(QDate(2026, 3, 9), QTime(8, 0)),
-                                     QStringLiteral("a@b.kz"),
-                                     {QStringLiteral("Счет на оплату")},
-                                     QStringLiteral("anna")});
+    for (const QDateTime &sent :
+         {QDateTime(QDate(2026, 3, 3), QTime(10, 0)), QDateTime(QDate(2026, 3, 9), QTime(8, 0))})
+        storeEarlierSending(dm.TsnRW, 1, sent, QStringLiteral("a@b.kz"),
+                            {QStringLiteral("Счет на оплату")}, QStringLiteral("anna"));
     dm.TsnRW.commit();
     openWindow();
     auto *grid = window->findChild<DbGrid *>(QStringLiteral("dbgrSchets"));

@@ -55,11 +55,12 @@ protected:
         payments::setDueDate(dm.TsnRW, kodOf(number), date);
         dm.TsnRW.commit();
     }
-    // Invoice 1 paid, 2 in part, 3 overdue since yesterday, 4 overpaid.
+    // Invoice 1 paid, 2 in part and not due for a month, 3 overdue since yesterday, 4 overpaid.
     void storeOneOfEachStatus()
     {
         pay(1, 172950);
         pay(2, 1000.5);
+        dueOn(2, QDate::currentDate().addDays(30));
         dueOn(3, QDate::currentDate().addDays(-1));
         dueOn(4, QDate::currentDate().addDays(-1));
         pay(4, 235100);

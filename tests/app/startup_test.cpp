@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -223,6 +224,44 @@ void closeWithExit(TfrmMain &window, TDM &)
     QTimer::singleShot(0, &window, [&window] {
         window.findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
     });
+}
+
+// Opening a database of an older version that must have its documents' kept amounts summed
+// again shows the steps in a progress window while it opens; the window is gone once the
+// register runs.
+TEST(Startup, AnUpgradeThatSumsTheKeptAmountsShowsItsProgress)
+{
+    TempDatabase db(TempDatabase::Demo);
+    {
+        FbConnection owner;
+        owner.attach(db.path(), database::userName(), database::password());
+        executeCommitted(owner, QStringLiteral("DROP TRIGGER DETAILDOCS_AMOUNTS"));
+    }
+    QStringList shownSteps;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::allWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(w);
+            if (progress && progress->objectName() == QStringLiteral("dlgUpgradeProgress") &&
+                progress->isVisible() && !shownSteps.contains(progress->labelText()))
+                shownSteps << progress->labelText();
+        }
+    });
+    watcher.start(0);
+    ScriptedPrompts prompts;
+    StartupOptions options;
+    options.databasePath = db.path();
+    options.prompts = &prompts;
+    options.running = [&](TfrmMain &window, TDM &dm) {
+        watcher.stop();
+        EXPECT_EQ(shownWindows(), QList<QWidget *>{&window});
+        closeWithExit(window, dm);
+    };
+    EXPECT_EQ(runZarnik(options), 0);
+    ASSERT_FALSE(shownSteps.isEmpty());
+    EXPECT_TRUE(shownSteps.back().endsWith(
+        QStringLiteral("Шаг 3 из 3: триггер DETAILDOCS_AMOUNTS (заполнение)")))
+        << shownSteps.back().toStdString();
 }
 
 TEST(Startup, ClosingMakesTheDaysAutomaticCopyOnce)

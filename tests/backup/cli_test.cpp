@@ -70,6 +70,69 @@ TEST(BackupCommands, ExitCodesAsTheOtherCommands)
               (QStringList{QStringLiteral("copy.fbk"), QStringLiteral("other.gdb")}));
 }
 
+// Kept rows altered behind the program's back, and a trigger that keeps them gone: validation
+// lists each document that differs, the upgrade makes the trigger again step by step, and the
+// repair writes the rows afresh and says what it mended. Payments are money received: one of a
+// document that no longer exists is listed, and stays.
+TEST(BackupCommands, KeptAmountsAlteredBehindTheProgramsBackAreFoundAndRepaired)
+{
+    TempDatabase database(TempDatabase::Demo);
+    {
+        FbConnection owner;
+        owner.attach(database.path(), database::userName(), database::password());
+        const auto kod = [&](int number) {
+            FbTransaction transaction(owner);
+            transaction.start();
+            return FbStatement::scalar(
+                       transaction,
+                       QStringLiteral("SELECT KOD FROM DOCS WHERE NUMSCH = %1").arg(number))
+                .toInt();
+        };
+        for (const QString &sql :
+             {QStringLiteral("DROP TRIGGER DUEDATES_AMOUNTS"),
+              QStringLiteral("UPDATE DOC_AMOUNTS SET AMOUNT = AMOUNT + 100 WHERE KODDOCS = %1")
+                  .arg(kod(1)),
+              QStringLiteral("UPDATE DOC_AMOUNTS SET NAMEORG = 'ТОО Другой', NUMSCH = 77 WHERE "
+                             "KODDOCS = %1")
+                  .arg(kod(2)),
+              QStringLiteral("DELETE FROM DOC_AMOUNTS WHERE KODDOCS = %1").arg(kod(3)),
+              QStringLiteral("INSERT INTO DOC_AMOUNTS (KODDOCS, AMOUNT) VALUES (999, 5)"),
+              QStringLiteral("INSERT INTO PAYMENTS (KOD, KODDOCS, DATAOPL, AMOUNT, KIND, SOURCE) "
+                             "VALUES (998, 998, '2026-03-01', 7, 0, 0)")})
+            executeCommitted(owner, sql);
+    }
+    const QStringList dbOption{QStringLiteral("--db"), database.path()};
+
+    const CliRun found = cli(QStringList{QStringLiteral("validate")} + dbOption);
+    EXPECT_EQ(found.exitCode, 1);
+    for (const char *line :
+         {"Сохранённые суммы документов расходятся с тем, из чего они сохранены (5):",
+          "— Счет № 1 от 02.03.2026 (код ", "): сохранённая сумма 173050.00, по строкам 172950.00.",
+          "): сохранены № 77 от 05.03.2026; сохранён клиент «ТОО Другой»",
+          "): нет сохранённой суммы документа.",
+          "— Сохранённая сумма 5.00 документа с кодом 999, которого больше нет.",
+          "— Оплата 7.00 от 01.03.2026 (код 998) документа с кодом 998, которого больше нет.",
+          "zarnik-cli upgrade-db --repair"})
+        EXPECT_TRUE(found.err.contains(QString::fromUtf8(line))) << line << "\n"
+                                                                 << found.err.toStdString();
+
+    const CliRun repaired =
+        cli(QStringList{QStringLiteral("upgrade-db"), QStringLiteral("--repair")} + dbOption);
+    EXPECT_EQ(repaired.exitCode, 0) << repaired.err.toStdString();
+    for (const char *line :
+         {"upgrade-db: [1/3] триггер DUEDATES_AMOUNTS: создание",
+          "upgrade-db: [3/3] триггер DUEDATES_AMOUNTS: заполнение",
+          "записаны заново из их строк; исправлено (4):",
+          "): сохранённая сумма 173050.00, по строкам 172950.00", "оставлены как есть (1):"})
+        EXPECT_TRUE(repaired.out.contains(QString::fromUtf8(line))) << line << "\n"
+                                                                    << repaired.out.toStdString();
+
+    const CliRun after = cli(QStringList{QStringLiteral("validate")} + dbOption);
+    EXPECT_EQ(after.exitCode, 1);
+    EXPECT_TRUE(after.err.contains(QStringLiteral("сохранены (1):\n— Оплата 7.00 от 01.03.2026")))
+        << after.err.toStdString();
+}
+
 // A restore killed half-way leaves the database under its name as it was: the restored file
 // takes the name only when complete. Its unfinished file goes with the next restore.
 TEST(BackupCommands, ARestoreKilledHalfWayLeavesTheOldDatabase)

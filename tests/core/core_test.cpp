@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {2, 3, 4, 1}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// Invoice 1 paid in full, 2 in part, 3 overdue, 4 not paid and never due: what the register
-// shows of each and whom its filters keep.
+// Invoice 1 paid in full, 2 in part, 3 overdue, 4 not paid and not due for a month: what the
+// register shows of each and whom its filters keep.
 TEST_F(Core, TheRegisterShowsWhatWasPaidAndFiltersByIt)
 {
     auto kodOf = [this](int number) {
@@ -89,6 +89,8 @@ TEST_F(Core, TheRegisterShowsWhatWasPaidAndFiltersByIt)
     pay(kodOf(1), payments::documentAmount(dm.TsnRW, kodOf(1)));
     pay(kodOf(2), 1);
     payments::setDueDate(dm.TsnRW, kodOf(3), QDate::currentDate().addDays(-1));
+    for (int number : {2, 4})
+        payments::setDueDate(dm.TsnRW, kodOf(number), QDate::currentDate().addDays(30));
 
     const SelectStatement all = viewStatement(RegisterView::Current);
     FbStatement select(dm.TsnRW);
@@ -114,9 +116,10 @@ TEST_F(Core, TheRegisterShowsWhatWasPaidAndFiltersByIt)
     EXPECT_EQ(listed(viewStatement(RegisterView::Current, PaymentFilter::Unpaid)),
               (QList<int>{2, 3, 4}));
     EXPECT_EQ(listed(viewStatement(RegisterView::Current, PaymentFilter::Overdue)), QList<int>{3});
+    // The archived invoice 5 of 20.02.2026 has no due date of its own: the term has passed.
     EXPECT_EQ(
         listed(queryStatement(RegisterView::All, QString(), kFrom, kTo, PaymentFilter::Overdue)),
-        QList<int>{3});
+        (QList<int>{3, 5}));
     EXPECT_EQ(listed(sortStatement(RegisterView::Current, QString(), QStringLiteral("NAMEORG"),
                                    PaymentFilter::Unpaid)),
               (QList<int>{2, 3, 4}));

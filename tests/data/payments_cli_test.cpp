@@ -12,14 +12,16 @@ TEST(PaymentsCli, PayThenDebts)
     const QStringList at = {QStringLiteral("--db"), db.path(), QStringLiteral("--date"),
                             QStringLiteral("31.12.2026")};
 
-    // The demo's invoice 1 of ТОО «Степной Ветер» (KOD 1) comes to 172,950.00.
+    // The demo's invoice 1 of ТОО «Степной Ветер» (KOD 1) comes to 172,950.00; invoiced on
+    // 02.03.2026 without a due date of its own, it was due ten days later. So were all the
+    // demo's invoices: at the end of the year all that is due is overdue.
     CliRun paid =
         runCli(QStringList{QStringLiteral("pay"), QStringLiteral("--doc"), QStringLiteral("1"),
                            QStringLiteral("--amount"), QStringLiteral("1 000,50"),
                            QStringLiteral("--kind"), QStringLiteral("cash")}
                << at);
     ASSERT_EQ(paid.exitCode, 0) << paid.err.toStdString();
-    EXPECT_EQ(paid.out, QStringLiteral("1000.50\t172950.00\tоплачен частично\n"));
+    EXPECT_EQ(paid.out, QStringLiteral("1000.50\t172950.00\tпросрочен\n"));
 
     const CliRun text = runCli(QStringList{QStringLiteral("debts")} << at);
     ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
@@ -27,21 +29,22 @@ TEST(PaymentsCli, PayThenDebts)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[3],
               QStringLiteral(
-                  "ТОО «Степной Ветер»\t150940023457\t193950.00\t1000.50\t192949.50\t0.00\t0.00"));
-    EXPECT_EQ(lines[4], QStringLiteral("Итого\t\t662450.00\t1000.50\t661449.50\t0.00\t0.00"));
+                  "ТОО «Степной Ветер»\t150940023457\t193950.00\t1000.50\t192949.50\t192949.50\t"
+                  "0.00"));
+    EXPECT_EQ(lines[4], QStringLiteral("Итого\t\t662450.00\t1000.50\t661449.50\t661449.50\t0.00"));
 
     const CliRun csv = runCli(QStringList{QStringLiteral("debts"), QStringLiteral("--csv")} << at);
     ASSERT_EQ(csv.exitCode, 0);
     EXPECT_TRUE(csv.out.startsWith(
         QStringLiteral("Клиент;БИН/ИИН;Выставлено;Оплачено;Долг;Просрочено;Аванс\r\n")));
     EXPECT_TRUE(
-        csv.out.endsWith(QStringLiteral("Итого;;662450,00;1000,50;661449,50;0,00;0,00\r\n")));
+        csv.out.endsWith(QStringLiteral("Итого;;662450,00;1000,50;661449,50;661449,50;0,00\r\n")));
 
     // Before the payment's date it is not counted.
     const CliRun before = runCli({QStringLiteral("debts"), QStringLiteral("--db"), db.path(),
                                   QStringLiteral("--date"), QStringLiteral("30.12.2026")});
-    EXPECT_TRUE(
-        before.out.endsWith(QStringLiteral("Итого\t\t662450.00\t0.00\t662450.00\t0.00\t0.00\n")))
+    EXPECT_TRUE(before.out.endsWith(
+        QStringLiteral("Итого\t\t662450.00\t0.00\t662450.00\t662450.00\t0.00\n")))
         << before.out.toStdString();
 }
 
@@ -66,7 +69,7 @@ TEST_P(PaymentsCliRefusals, SayWhyAndWriteNothing)
     EXPECT_FALSE(run.err.isEmpty());
     const CliRun debts = runCli({QStringLiteral("debts"), QStringLiteral("--db"), db.path(),
                                  QStringLiteral("--date"), QStringLiteral("31.12.2026")});
-    EXPECT_TRUE(debts.out.endsWith(QStringLiteral("\t0.00\t662450.00\t0.00\t0.00\n")));
+    EXPECT_TRUE(debts.out.endsWith(QStringLiteral("\t0.00\t662450.00\t662450.00\t0.00\n")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -102,18 +102,19 @@ TEST_P(PaymentStatuses, FollowWhatIsPaidAndTheDueDate)
         pay(kod, amount);
     EXPECT_EQ(storedStatus(kod, kToday), c.status);
     EXPECT_EQ(paymentStatus(payments::documentAmount(dm.TsnRW, kod),
-                            payments::paidAmount(dm.TsnRW, kod), payments::dueDate(dm.TsnRW, kod),
+                            payments::paidAmount(dm.TsnRW, kod), payments::payableBy(dm.TsnRW, kod),
                             kToday),
               c.status);
 }
 
 const QDate kPassed = kToday.addDays(-1);
+const QDate kComing = kToday.addDays(1);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PaymentStatuses,
     ::testing::Values(
-        StatusCase{"None", {100}, {}, std::nullopt, PaymentStatus::Unpaid},
-        StatusCase{"Part", {60, 40}, {40}, std::nullopt, PaymentStatus::Partial},
+        StatusCase{"None", {100}, {}, kComing, PaymentStatus::Unpaid},
+        StatusCase{"Part", {60, 40}, {40}, kComing, PaymentStatus::Partial},
         StatusCase{"FullInTwo", {60, 40}, {40, 60}, std::nullopt, PaymentStatus::Paid},
         StatusCase{"FullOfThirds", {33.33, 33.33, 33.34}, {100}, std::nullopt, PaymentStatus::Paid},
         StatusCase{"OverByATiyn", {100}, {100.01}, std::nullopt, PaymentStatus::Overpaid},
@@ -124,6 +125,94 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"OverAndPassed", {100}, {150}, kPassed, PaymentStatus::Overpaid},
         StatusCase{"NoLinesPassed", {}, {}, kPassed, PaymentStatus::Unpaid}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A document without a due date of its own is due at its invoice date plus the requisites'
+// term: its status in the register and in the program, its age among the debtors, and the due
+// date the debtors show agree.
+struct TermCase {
+    const char *name;
+    std::optional<QDate> invoiced; // DATASCH
+    std::optional<QDate> ownDue;
+    std::optional<int> term; // the default when none is set
+    QDate at;
+    PaymentStatus status;
+    std::optional<QDate> due; // as the debtors show it
+    int daysOverdue;
+};
+
+void PrintTo(const TermCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DueByTerm : public Payments, public ::testing::WithParamInterface<TermCase> {};
+
+TEST_P(DueByTerm, IsTheInvoiceDatePlusTheTermWithoutADueDateOfItsOwn)
+{
+    const TermCase &c = GetParam();
+    if (c.term)
+        payments::setTermDays(dm.TsnRW, *c.term);
+    const int kod = document(QStringLiteral("ТОО «Альфа»"), QString(), {100, 50}, c.ownDue);
+    run(QStringLiteral("update DOCS set DATASCH = :D where KOD = :K"),
+        {c.invoiced ? datetime::make(*c.invoiced) : QVariant(), kod});
+    pay(kod, 50, QDate(2026, 1, 1));
+    const PaymentStatus partly =
+        c.status == PaymentStatus::Overdue ? PaymentStatus::Overdue : PaymentStatus::Partial;
+    EXPECT_EQ(storedStatus(kod, c.at), partly);
+    EXPECT_EQ(payments::payableBy(dm.TsnRW, kod), c.due);
+    EXPECT_EQ(paymentStatus(150, 50, payments::payableBy(dm.TsnRW, kod), c.at), partly);
+
+    const Debts debts = clientDebts(dm.TsnRW, c.at);
+    ASSERT_EQ(debts.clients.size(), 1u);
+    ASSERT_EQ(debts.clients[0].dueDocuments.size(), 1u);
+    const DocumentDebt &owed = debts.clients[0].dueDocuments[0];
+    EXPECT_EQ(owed.dueDate, c.due);
+    EXPECT_EQ(owed.daysOverdue, c.daysOverdue);
+    DebtAges ages;
+    addByAge(ages, c.daysOverdue, 100);
+    EXPECT_DOUBLE_EQ(debts.total.ages.notDue, ages.notDue);
+    EXPECT_DOUBLE_EQ(debts.total.ages.overdue(), ages.overdue());
+    EXPECT_DOUBLE_EQ(debts.total.ages.over90, ages.over90);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DueByTerm,
+    ::testing::Values(
+        // The demo's unpaid invoice, looked at in December.
+        TermCase{"DefaultTermLongPassed", QDate(2026, 2, 20), std::nullopt, std::nullopt,
+                 QDate(2026, 12, 13), PaymentStatus::Overdue, QDate(2026, 3, 2), 286},
+        TermCase{"DefaultTermNotYetPassed", QDate(2026, 6, 10), std::nullopt, std::nullopt,
+                 QDate(2026, 6, 15), PaymentStatus::Partial, QDate(2026, 6, 20), 0},
+        TermCase{"DueOnTheLastDayOfTheTerm", QDate(2026, 6, 5), std::nullopt, 10,
+                 QDate(2026, 6, 15), PaymentStatus::Partial, QDate(2026, 6, 15), 0},
+        TermCase{"ZeroTermIsDueOnTheInvoiceDate", QDate(2026, 6, 14), std::nullopt, 0,
+                 QDate(2026, 6, 15), PaymentStatus::Overdue, QDate(2026, 6, 14), 1},
+        TermCase{"LongerTerm", QDate(2026, 5, 1), std::nullopt, 45, QDate(2026, 6, 20),
+                 PaymentStatus::Overdue, QDate(2026, 6, 15), 5},
+        TermCase{"OwnDueDateLaterThanTheTerm", QDate(2026, 1, 10), QDate(2026, 7, 1), 10,
+                 QDate(2026, 6, 15), PaymentStatus::Partial, QDate(2026, 7, 1), 0},
+        TermCase{"OwnDueDateEarlierThanTheTerm", QDate(2026, 6, 1), QDate(2026, 6, 2), 60,
+                 QDate(2026, 6, 15), PaymentStatus::Overdue, QDate(2026, 6, 2), 13},
+        TermCase{"NeitherDueDateNorInvoiceDate", std::nullopt, std::nullopt, std::nullopt,
+                 QDate(2026, 6, 15), PaymentStatus::Partial, std::nullopt, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The term is read whenever the status and the debts are: a changed term moves every document
+// without a due date of its own at once, and none with one.
+TEST_F(Payments, AChangedTermMovesEveryDocumentWithoutItsOwnDueDate)
+{
+    const QDate at(2026, 2, 15); // 36 days after the documents' invoice date
+    const int byTerm = document(QStringLiteral("ТОО «Альфа»"), QString(), {100});
+    const int own = document(QStringLiteral("ИП Бек"), QString(), {40}, QDate(2026, 2, 1));
+    EXPECT_EQ(storedStatus(byTerm, at), PaymentStatus::Overdue);
+    EXPECT_DOUBLE_EQ(clientDebts(dm.TsnRW, at).total.ages.overdue(), 140);
+    payments::setTermDays(dm.TsnRW, 40);
+    EXPECT_EQ(storedStatus(byTerm, at), PaymentStatus::Unpaid);
+    EXPECT_EQ(storedStatus(own, at), PaymentStatus::Overdue);
+    const Debts debts = clientDebts(dm.TsnRW, at);
+    EXPECT_DOUBLE_EQ(debts.total.ages.notDue, 100);
+    EXPECT_DOUBLE_EQ(debts.total.ages.overdue(), 40);
+}
 
 TEST_F(Payments, AmountOfADocumentNeverPrintedIsTheSumOfItsLines)
 {
@@ -354,6 +443,40 @@ TEST(KeptAmountsOfAnOlderDatabase, GainTheDocumentsClientOnOpening)
     EXPECT_DOUBLE_EQ(debts.total.due, 10);
 }
 
+// A step of the upgrade that another user's lock stops is not counted as done: the next opening
+// runs it again, and the kept amounts come out summed.
+TEST(KeptAmountsOfAnOlderDatabase, AFillStoppedByAnotherUsersLockRunsAgainAtTheNextOpening)
+{
+    TempDatabase db;
+    makeOlder(db.path(),
+              {"DROP TRIGGER DETAILDOCS_AMOUNTS", "INSERT INTO DOCS (KOD, NAMEORG) VALUES (1, 'A')",
+               "INSERT INTO DETAILDOCS (KOD, KODDOCS, STREALIZ) VALUES (1, 1, 100)"});
+    std::vector<UpgradeStep> failed;
+    {
+        FbConnection other;
+        other.attach(db.path(), database::userName(), database::password());
+        FbTransaction holding(other);
+        holding.start();
+        FbStatement::run(holding,
+                         QStringLiteral("UPDATE DOC_AMOUNTS SET SROK = SROK WHERE KODDOCS = 1"));
+        TDM dm;
+        dm.DataModuleCreate(db.path(), {}, [&](const UpgradeStep &step) {
+            if (!step.failure.isEmpty())
+                failed.push_back(step);
+        });
+        EXPECT_EQ(dm.missingProgramParts(),
+                  QStringList{QStringLiteral("триггер DETAILDOCS_AMOUNTS")});
+        dm.DataModuleDestroy();
+    }
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].part, QStringLiteral("триггер DETAILDOCS_AMOUNTS"));
+    EXPECT_FALSE(failed[0].failure.isEmpty());
+
+    TDM dm;
+    openUpgraded(dm, db.path());
+    EXPECT_DOUBLE_EQ(storedAmount(dm.TsnRW, 1), 100);
+}
+
 TEST_F(Payments, DueDateAndTermDays)
 {
     const int kod = document(QStringLiteral("ТОО «Альфа»"), QString(), {100});
@@ -517,7 +640,8 @@ TEST_F(Payments, AdvancesFromTheBankAtADate)
 // listing that does not select them still opens.
 TEST_F(Payments, TheRegistersComputedColumnsAreReadNotStoredNorTakenForAChange)
 {
-    const int kod = document(QStringLiteral("ТОО «Альфа»"), QString(), {100});
+    const int kod =
+        document(QStringLiteral("ТОО «Альфа»"), QString(), {100}, QDate::currentDate().addDays(30));
     dm.TsnRW.commit();
     Dataset &docs = *dm.DSetDocs;
     docs.close();

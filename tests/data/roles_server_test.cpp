@@ -9,6 +9,7 @@
 #include "data/db_error.h"
 #include "data/fb_connection.h"
 #include "data/fb_statement.h"
+#include "data/mail_sendings.h"
 #include "data/office_users.h"
 #include "data/program_tables.h"
 #include "data/tdm.h"
@@ -17,6 +18,8 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -260,6 +263,36 @@ TEST(OfficeRoles, TheDatabaseRecordsWhoMadeAndWhoLastChangedADocumentAndAPayment
     dm.DataModuleDestroy();
 }
 
+// A sending is recorded with the server's user and time, as the record of who changed what is:
+// the desktop's login and clock may be anything.
+TEST(OfficeRoles, ASendingRecordsTheServersUserAndTime)
+{
+    const ServerDatabase db(TempDatabase::Demo);
+    SKIP_WITHOUT_SERVER(db);
+    SKIP_WITHOUT_ADMINISTRATOR();
+    const OfficeUser manager(db.location(), Role::Manager);
+    TDM dm;
+    dm.DataModuleCreate(db.location(), manager.credentials());
+    FbTransaction transaction(dm.ZNDB);
+    transaction.start();
+    const auto serverTime = [&] {
+        return FbStatement::scalar(transaction,
+                                   QStringLiteral("SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE"))
+            .toDateTime();
+    };
+    const QDateTime before = serverTime();
+    mail_sendings::record(transaction, 1, QStringLiteral("a@b.kz"),
+                          {QStringLiteral("Счет на оплату")});
+    const QDateTime after = serverTime();
+    const std::vector<MailSending> recorded = mail_sendings::of(transaction, 1);
+    transaction.commit();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].user, manager.credentials().user.toUpper());
+    EXPECT_TRUE(recorded[0].sent >= before && recorded[0].sent <= after)
+        << recorded[0].sent.toString(Qt::ISODateWithMs).toStdString();
+    dm.DataModuleDestroy();
+}
+
 // The triggers keep each document's amount and due date for a manager, who may not write them
 // itself, and a deleted document takes its row along.
 TEST(OfficeRoles, TheKeptAmountsFollowAManagersLinesAndDueDates)
@@ -360,6 +393,33 @@ TEST(OfficeUsersCommand, AddsListsChangesAndRemovesAUserOfTheDatabase)
     run = usersCommand(QStringList{QStringLiteral("remove"), name} + dbOption, admin);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(listed(), QStringLiteral("(absent)"));
+}
+
+// A change of role the server refuses half-way (the new role is gone from the database) is
+// taken back whole: the user keeps the old role rather than none.
+TEST(OfficeUsersCommand, ARoleChangeThatFailsHalfWayLeavesTheOldRole)
+{
+    const ServerDatabase db(TempDatabase::Demo);
+    SKIP_WITHOUT_SERVER(db);
+    SKIP_WITHOUT_ADMINISTRATOR();
+    const OfficeUser manager(db.location(), Role::Manager);
+    {
+        FbConnection owner;
+        owner.attach(db.location(), ServerDatabase::testUser().user,
+                     ServerDatabase::testUser().password);
+        executeCommitted(owner, QStringLiteral("DROP ROLE ZARNIK_VIEWER"));
+    }
+    FbConnection admin;
+    admin.attach(db.location(), ServerDatabase::administrator().user,
+                 ServerDatabase::administrator().password);
+    EXPECT_THROW(office_users::setRole(admin, manager.credentials().user, Role::Viewer), DbError);
+    const std::vector<office_users::User> users = office_users::list(admin);
+    const auto user = std::find_if(users.begin(), users.end(), [&](const office_users::User &u) {
+        return u.name == manager.credentials().user.toUpper();
+    });
+    ASSERT_NE(user, users.end());
+    EXPECT_EQ(user->role, Role::Manager);
+    admin.detach();
 }
 
 TEST(OfficeUsersCommand, RefusesAnIncompleteOrWrongRequestBeforeAskingTheServer)

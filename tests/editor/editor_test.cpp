@@ -7,6 +7,7 @@
 #include "data/mail_sendings.h"
 #include "data/payments.h"
 #include "data/tdm.h"
+#include "earlier_sending.h"
 #include "editor/document_editor.h"
 #include "editor/tfrm_schet.h"
 #include "ui/application_title.h"
@@ -476,17 +477,14 @@ TEST_F(Editor, ListsTheDocumentsSendingsByEmail)
 {
     storeRequisites(1);
     const int document = int(store(dm.DSetDocs, {{"KODARCHIV", 0}}));
-    mail_sendings::record(
-        dm.TsnRW, {document,
-                   QDateTime(QDate(2026, 3, 5), QTime(9, 30)),
-                   QStringLiteral("buh@alfa.kz"),
-                   {QStringLiteral("Счет на оплату"), QStringLiteral("Акт сверки взаиморасчетов")},
-                   QStringLiteral("anna")});
-    mail_sendings::record(dm.TsnRW, {document,
-                                     QDateTime(QDate(2026, 3, 2), QTime(17, 5)),
-                                     QStringLiteral("zakup@alfa.kz"),
-                                     {QStringLiteral("Счет на оплату")},
-                                     QStringLiteral("boris")});
+    storeEarlierSending(
+        dm.TsnRW, document, QDateTime(QDate(2026, 3, 5), QTime(9, 30)),
+        QStringLiteral("buh@alfa.kz"),
+        {QStringLiteral("Счет на оплату"), QStringLiteral("Акт сверки взаиморасчетов")},
+        QStringLiteral("anna"));
+    storeEarlierSending(dm.TsnRW, document, QDateTime(QDate(2026, 3, 2), QTime(17, 5)),
+                        QStringLiteral("zakup@alfa.kz"), {QStringLiteral("Счет на оплату")},
+                        QStringLiteral("boris"));
     commit();
 
     const auto rows = [](TfrmSchet &editor) {

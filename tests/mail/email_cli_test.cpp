@@ -101,7 +101,8 @@ TEST_F(EmailCli, SendsTheFormsAndRecordsTheSending)
     EXPECT_EQ(recorded[0].recipient, m_to);
     EXPECT_EQ(recorded[0].forms, QStringList({QStringLiteral("Счет на оплату"),
                                               QStringLiteral("Акт выполненных работ")}));
-    EXPECT_EQ(recorded[0].user, QStringLiteral("buh"));
+    // The database's user, whatever the desktop's login ("buh" above) is.
+    EXPECT_EQ(recorded[0].user, database::userName().toUpper());
     EXPECT_LE(recorded[0].sent.secsTo(QDateTime::currentDateTime()), 120);
 }
 
