@@ -470,13 +470,9 @@ Missing findMissing(FbTransaction &transaction)
                               QLatin1String(column.definition))},
                     catalogue.columns.contains(name));
     }
-    for (const auto &index : kIndexes) {
-        if (!rowExists(transaction,
-                       QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
-                       QString::fromLatin1(index.name)))
-            missing.add(QStringLiteral("индекс %1").arg(QLatin1String(index.name)),
-                        texts(index.definition));
-    }
+    for (const auto &index : kIndexes)
+        missing.add(QStringLiteral("индекс %1").arg(QLatin1String(index.name)),
+                    texts(index.definition), catalogue.indexes.contains(QLatin1String(index.name)));
     std::vector<std::pair<QString, std::vector<QString>>> triggers{
         {QStringLiteral("DOCS_AUDIT"), docsAuditTrigger()}};
     for (const auto &trigger : kTriggers)
