@@ -52,6 +52,7 @@ SendMailDialog::SendMailDialog(TDM &dm, PromptService &prompts, mail::MailServer
     auto *form = new QFormLayout;
     layout->addLayout(form);
 
+    fillBusinessSender(m_dm, m_server);
     if (!m_dm.TsnRW.isActive())
         m_dm.TsnRW.start();
     const Dataset &docs = *m_dm.DSetDocs;

@@ -5,7 +5,6 @@
 
 #include "data/database_location.h"
 #include "data/db_error.h"
-#include "data/email_addresses.h"
 #include "data/tdm.h"
 #include "mail/mail_settings.h"
 #include "mail/send_mail.h"
@@ -170,13 +169,7 @@ int runEmail(const QStringList &args)
             std::fprintf(stderr, "email: there is no document with KOD %d\n", doc);
             return 2;
         }
-        if (server.senderAddress.isEmpty()) {
-            if (!dm.TsnRW.isActive())
-                dm.TsnRW.start();
-            server.senderAddress = email_addresses::of(dm.TsnRW, email_addresses::ownOwner());
-            if (server.senderName.isEmpty())
-                server.senderName = dm.DSetRekvizity->asString(QStringLiteral("NAMEORG"));
-        }
+        fillBusinessSender(dm, server);
 
         mail::Message message;
         message.to = QStringList{parser.value(QStringLiteral("to"))};

@@ -1,5 +1,6 @@
 #include "document_mail.h"
 
+#include "data/email_addresses.h"
 #include "data/fb_connection.h"
 #include "data/mail_sendings.h"
 #include "data/reconciliation_act.h"
@@ -145,4 +146,16 @@ void recordSending(TDM &dm, const mail::Message &message, const QStringList &for
     mail_sendings::record(transaction, dm.DSetDocs->value(QStringLiteral("KOD")).toInt(),
                           message.to.join(QStringLiteral(", ")), formTitles);
     transaction.commit();
+}
+
+void fillBusinessSender(TDM &dm, mail::MailServer &server)
+{
+    if (!server.senderAddress.isEmpty())
+        return;
+    FbTransaction transaction(dm.ZNDB);
+    transaction.start();
+    server.senderAddress = email_addresses::of(transaction, email_addresses::ownOwner());
+    transaction.commit();
+    if (server.senderName.isEmpty())
+        server.senderName = dm.DSetRekvizity->asString(QStringLiteral("NAMEORG"));
 }

@@ -3,6 +3,7 @@
 #include "form_images.h"
 #include "print_job.h"
 
+#include "mail/mail_server.h"
 #include "mail/message.h"
 
 #include <QDate>
@@ -50,6 +51,10 @@ std::pair<QDate, QDate> mailActPeriod(const TDM &dm);
 // Renders the act over from..to into a PDF attachment of message, as attachForm does.
 QString attachReconciliationAct(TDM &dm, QDate from, QDate to, const FormImagesReader &readImages,
                                 const TemplateWarning &warn, mail::Message &message);
+
+// Gives server the business's own e-mail address, and its name, as the sender where the mail
+// settings name none: a document goes out from the business that the requisites describe.
+void fillBusinessSender(TDM &dm, mail::MailServer &server);
 
 // Records that the server took the current document's message with the given forms, in a
 // transaction of its own committed at once. Throws DbError.

@@ -155,6 +155,23 @@ TEST_F(SendMail, AWrongAddressIsCaughtBeforeSending)
     EXPECT_TRUE(recorded().empty());
 }
 
+TEST_F(SendMail, WithoutASenderInTheSettingsTheBusinessSendsFromItsOwnAddress)
+{
+    mail::MailServer settings = smtp_test_server::settings();
+    settings.senderAddress.clear();
+    settings.senderName.clear();
+    mail::MailServer used;
+    auto w = window(settings, [&](const mail::MailServer &server, const auto &, const auto &) {
+        used = server;
+        return mail::SendResult{};
+    });
+    prompts.expectInform(QStringLiteral("Письмо отправлено на адрес %1.").arg(clientAddress));
+    child<QPushButton>(*w, "btnSend")->click();
+    waitForTheSending(*w);
+    EXPECT_EQ(used.senderAddress, QStringLiteral("info@example.kz"));
+    EXPECT_EQ(used.senderName, dm.DSetRekvizity->asString(QStringLiteral("NAMEORG")));
+}
+
 // An SMTP server that takes the whole message and then never says whether it took it (it does
 // answer the QUIT that follows a cancel, as a server only slow to store would).
 class StallingSmtpServer : public QObject {
