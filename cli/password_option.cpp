@@ -55,13 +55,14 @@ std::optional<QString> askOnTerminal(const QString &prompt)
 {
     if (!isatty(STDIN_FILENO))
         return std::nullopt;
-    std::fprintf(stderr, "%s", qPrintable(prompt));
-    std::fflush(stderr);
+    // Silent before the prompt shows: what is typed as soon as it shows is never echoed.
     termios saved{};
     tcgetattr(STDIN_FILENO, &saved);
     termios silent = saved;
     silent.c_lflag &= ~tcflag_t(ECHO);
     tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+    std::fprintf(stderr, "%s", qPrintable(prompt));
+    std::fflush(stderr);
     std::string line;
     std::getline(std::cin, line);
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);

@@ -356,8 +356,9 @@ TEST_P(CashReceiptAfterPrinting, AsksOnceAndOnYesCommitsTheCashPayment)
     const std::vector<Payment> stored = committedPayments(1);
     ASSERT_EQ(stored.size(), yes ? 1u : 0u);
     EXPECT_EQ(dm.DSetDocs->asString(QStringLiteral("NUMSCH")), QStringLiteral("1"));
+    // Unpaid, the demo's invoice of 02.03.2026 is long past the term of the requisites.
     EXPECT_EQ(dm.DSetDocs->displayText(QStringLiteral("STATUSTEXT")),
-              yes ? QStringLiteral("оплачен") : QStringLiteral("не оплачен"));
+              yes ? QStringLiteral("оплачен") : QStringLiteral("просрочен"));
     if (yes) {
         EXPECT_EQ(stored[0].kind, PaymentKind::Cash);
     }
